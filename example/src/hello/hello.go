@@ -1,0 +1,12 @@
+// Command hello prints the greeting that package greet makes.
+package main
+
+import (
+	"fmt"
+
+	"greet"
+)
+
+func main() {
+	fmt.Println(greet.Hello("gows"))
+}

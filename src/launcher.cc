@@ -1,0 +1,50 @@
+// gows: runs a command with GOPATH set to the workspace that the working
+// directory belongs to, creating the workspace's missing pkg and bin first.
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "environ.h"
+#include "errors.h"
+#include "flags.h"
+#include "log.h"
+#include "look_path.h"
+#include "workspace.h"
+
+int main(int argc, char** argv) {
+  using namespace gows;
+  const char* program = argc > 0 ? argv[0] : "gows";
+  std::span<const char* const> args(argv + (argc > 0 ? 1 : 0), argc > 0 ? argc - 1 : 0);
+
+  ParsedFlags flags = parseFlags(args);
+  if (flags.stop) {
+    if (!flags.message.empty()) flags.message += '\n';
+    writeAll(STDERR_FILENO, flags.message + usageText(program));
+    return 2;
+  }
+
+  char* const* words = argv + (argc > 0 ? 1 : 0) + flags.firstWord;
+  if (words[0] == nullptr) {
+    writeAll(STDERR_FILENO, "no command to run\n" + usageText(program));
+    return 2;
+  }
+
+  if (!flags.noSrc) {
+    Getwd wd = getwd();
+    if (!wd.error.empty()) logFatal(wd.error);
+    goPathLayout(wd.dir);
+  }
+
+  LookResult resolved = lookPath(words[0], std::getenv("PATH"));
+  if (!resolved.error.empty()) logFatal(resolved.error);
+
+  std::vector<const char*> env = commandEnviron(environEntries(environ));
+  env.push_back(nullptr);
+  ::execve(resolved.path.c_str(), words, const_cast<char* const*>(env.data()));
+  logFatal(errnoText(errno));
+}

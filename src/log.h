@@ -1,0 +1,24 @@
+#pragma once
+
+#include <ctime>
+#include <string>
+#include <string_view>
+
+namespace gows {
+
+// "YYYY/MM/DD hh:mm:ss message" for the broken-down time `t`, with a newline
+// added unless the message already ends in one.
+std::string formatLogLine(const std::tm& t, std::string_view message);
+
+// Writes one log line with the current local time to standard error, in a
+// single write so that concurrent writers never interleave within it.
+void logLine(std::string_view message);
+
+// Writes the log line, then ends the process at once with status 1.
+[[noreturn]] void logFatal(std::string_view message);
+
+// Writes all of `text` to `fd`, retrying short and interrupted writes;
+// failures are dropped, as nothing better can be done with them.
+void writeAll(int fd, std::string_view text);
+
+}  // namespace gows

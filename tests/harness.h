@@ -1,0 +1,76 @@
+#pragma once
+// Runs the built gows as a user would, in real temporary directories, and
+// reads back what the probe recorded.
+
+#include <sys/types.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace harness {
+
+// A fresh directory under /tmp, removed with everything in it at the end.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& rel) const { return path_ + "/" + rel; }
+
+ private:
+  std::string path_;
+};
+
+void makeDirs(const std::string& path);
+void writeFile(const std::string& path, const std::string& content, unsigned mode = 0644);
+// A copy of the probe at `path`, runnable by everyone.
+void installProbe(const std::string& path);
+bool exists(const std::string& path);     // without following a final link
+bool isDir(const std::string& path);      // following links
+unsigned modeOf(const std::string& path); // permission bits
+
+struct Invocation {
+  std::vector<std::string> args;  // after argument zero
+  std::string argv0 = GOWS_BINARY;
+  std::string program = GOWS_BINARY;
+  std::vector<std::string> env;   // the whole environment
+  std::string cwd;                // where the child starts ("" stays here)
+  std::vector<std::string> cdSteps;  // relative changes of directory after cwd
+  std::string input;              // standard input
+  unsigned umask = 022;
+  std::optional<uid_t> asUser;    // switch to this user (and its group) first
+  std::function<void()> inChild;  // last thing before the exec, in the child
+};
+
+struct Outcome {
+  int status = -1;  // exit status, or 128 + signal number
+  pid_t pid = 0;    // the child's process id
+  std::string out;  // standard output
+  std::string err;  // standard error
+
+  // What the probe recorded, when it ran.
+  bool probeRan() const;
+  std::vector<std::string> fields(const std::string& key) const;
+  std::string field(const std::string& key) const;
+  std::vector<std::string> argv() const { return fields("arg"); }
+  std::vector<std::string> environ() const { return fields("env"); }
+  std::optional<std::string> var(const std::string& name) const;
+};
+
+Outcome run(const Invocation& inv);
+
+// The messages of the log lines on `err`, each line checked to begin with a
+// "YYYY/MM/DD hh:mm:ss " timestamp; any line without one fails the test.
+std::vector<std::string> logMessages(const std::string& err);
+
+// Timestamp of a log line, parsed: seconds since the epoch as the line's
+// fields read in UTC, or nothing when the line has no valid timestamp.
+std::optional<long long> stampSeconds(const std::string& line);
+
+inline constexpr uid_t kNobody = 65534;
+
+}  // namespace harness

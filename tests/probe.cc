@@ -1,0 +1,44 @@
+// Stands in for the command that gows runs. It writes to standard output a
+// record of how it was started: its process id, working directory, what it
+// read from standard input, its argument vector and its environment, each
+// field as a key and a value ended by NUL bytes. The exit status is taken
+// from PROBE_EXIT when that is set.
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+extern char** environ;
+
+namespace {
+
+void field(std::string& out, const char* key, const std::string& value) {
+  out += key;
+  out += '\0';
+  out += value;
+  out += '\0';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string out;
+  field(out, "pid", std::to_string(::getpid()));
+  char* cwd = ::getcwd(nullptr, 0);
+  field(out, "cwd", cwd != nullptr ? cwd : "");
+  std::free(cwd);
+  std::string input;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(STDIN_FILENO, buf, sizeof buf)) > 0;) input.append(buf, n);
+  field(out, "stdin", input);
+  for (int i = 0; i < argc; ++i) field(out, "arg", argv[i]);
+  for (char** e = environ; *e != nullptr; ++e) field(out, "env", *e);
+  for (std::string_view rest = out; !rest.empty();) {
+    ssize_t n = ::write(STDOUT_FILENO, rest.data(), rest.size());
+    if (n <= 0) return 125;
+    rest.remove_prefix(n);
+  }
+  const char* status = std::getenv("PROBE_EXIT");
+  return status != nullptr ? std::atoi(status) : 0;
+}
