@@ -49,6 +49,20 @@ std::string cleanPath(std::string_view path) {
 
 namespace {
 
+// Whether cleanPath would return `path` unchanged; most PATH candidates are
+// already clean, and this spares them the rebuilding.
+bool isClean(std::string_view path) {
+  if (path.empty() || path.back() == '/') return path == "/";
+  std::size_t start = 0;  // beginning of the current element
+  for (std::size_t i = 0; i <= path.size(); ++i) {
+    if (i < path.size() && path[i] != '/') continue;
+    std::string_view element = path.substr(start, i - start);
+    if (element == "." || element == ".." || (element.empty() && i > 0)) return false;
+    start = i + 1;
+  }
+  return true;
+}
+
 // 0 when `file` is a program file to run; -1 when it exists but is a directory
 // or has no execute bit; otherwise the status query's errno.
 int checkExecutable(const char* file) {
@@ -85,7 +99,7 @@ LookResult lookPath(std::string_view name, const char* pathVar) {
     candidate.assign(dir.empty() ? std::string_view(".") : dir);
     candidate += '/';
     candidate.append(name);
-    candidate = cleanPath(candidate);
+    if (!isClean(candidate)) candidate = cleanPath(candidate);
     if (checkExecutable(candidate.c_str()) == 0) return {std::move(candidate), {}};
     more = colon != std::string_view::npos;
     if (more) dirs.remove_prefix(colon + 1);
