@@ -20,23 +20,6 @@ const std::string kUsage = std::string("Usage of ") + GOWS_BINARY +
 const std::string kLayoutFatal =
     "Please make sure your directory has atleast three directories at it's root - [src pkg bin]";
 
-class Gows : public ::testing::Test {
- protected:
-  TempDir tmp;
-  std::string tools = tmp / "tools";
-
-  void SetUp() override { installProbe(tools + "/tool"); }
-
-  // gows started in `cwd` as a shell would start it there.
-  Invocation in(const std::string& cwd, Strings args) const {
-    Invocation inv;
-    inv.args = std::move(args);
-    inv.cwd = cwd;
-    inv.env = {"PATH=" + tools, "PWD=" + cwd, "TZ=UTC0"};
-    return inv;
-  }
-};
-
 // --- The default mode ------------------------------------------------------
 
 TEST_F(Gows, TypicalRunSetsGopathCreatesPkgAndBecomesTheCommand) {

@@ -173,6 +173,42 @@ std::optional<std::string> Outcome::var(const std::string& name) const {
   return std::nullopt;
 }
 
+std::map<std::string, std::string> snapshot(const std::string& dir) {
+  std::map<std::string, std::string> entries;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(dir, fs::directory_options::skip_permission_denied, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    struct stat st;
+    if (::lstat(it->path().c_str(), &st) != 0) continue;
+    std::string d = std::to_string(st.st_mode) + " " + std::to_string(st.st_size) + " " +
+                    std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+    if (S_ISLNK(st.st_mode)) d += " -> " + fs::read_symlink(it->path(), ec).string();
+    if (S_ISREG(st.st_mode)) {
+      std::ifstream f(it->path(), std::ios::binary);
+      d += " " + std::string(std::istreambuf_iterator<char>(f), {});
+    }
+    entries[fs::relative(it->path(), dir).string()] = d;
+  }
+  return entries;
+}
+
+std::vector<std::string> difference(const std::map<std::string, std::string>& before,
+                                    const std::map<std::string, std::string>& after) {
+  std::vector<std::string> changes;
+  for (const auto& [path, d] : after) {
+    auto was = before.find(path);
+    if (was == before.end()) {
+      changes.push_back("+" + path);
+    } else if (was->second != d) {
+      changes.push_back("~" + path);
+    }
+  }
+  for (const auto& [path, d] : before) {
+    if (!after.count(path)) changes.push_back("-" + path);
+  }
+  return changes;
+}
+
 std::optional<long long> stampSeconds(const std::string& line) {
   // "YYYY/MM/DD hh:mm:ss "
   static const char shape[] = "dddd/dd/dd dd:dd:dd ";

@@ -2,9 +2,11 @@
 // Runs the built gows as a user would, in real temporary directories, and
 // reads back what the probe recorded.
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,5 +74,33 @@ std::vector<std::string> logMessages(const std::string& err);
 std::optional<long long> stampSeconds(const std::string& line);
 
 inline constexpr uid_t kNobody = 65534;
+
+// Every entry below `dir` (relative path to type, permission bits, size,
+// modification time and link target), so that a test can tell exactly what
+// a run created, changed or removed.
+std::map<std::string, std::string> snapshot(const std::string& dir);
+
+// The paths that `after` holds and `before` does not, and those changed or
+// removed, each marked with "+", "~" or "-".
+std::vector<std::string> difference(const std::map<std::string, std::string>& before,
+                                    const std::map<std::string, std::string>& after);
+
+// A temporary directory holding the probe as the command "tool" in `tools`.
+class Gows : public ::testing::Test {
+ protected:
+  TempDir tmp;
+  std::string tools = tmp / "tools";
+
+  void SetUp() override { installProbe(tools + "/tool"); }
+
+  // gows started in `cwd` as a shell would start it there.
+  Invocation in(const std::string& cwd, std::vector<std::string> args) const {
+    Invocation inv;
+    inv.args = std::move(args);
+    inv.cwd = cwd;
+    inv.env = {"PATH=" + tools, "PWD=" + cwd, "TZ=UTC0"};
+    return inv;
+  }
+};
 
 }  // namespace harness

@@ -1,0 +1,248 @@
+// gows under hostile conditions: odd working directories, file-system
+// states, huge or malformed inputs. Each run must end with the documented
+// message and status, and may create nothing but pkg and bin.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "harness.h"
+
+using namespace harness;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+const std::string kLayoutFatal =
+    "Please make sure your directory has atleast three directories at it's root - [src pkg bin]";
+
+bool runningAsRoot() { return ::geteuid() == 0; }
+
+// Creates `count` nested directories named `name` below `base`, one relative
+// step at a time, as only that can build a path longer than PATH_MAX.
+void makeDeep(const std::string& base, const std::string& name, int count) {
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(base.c_str()) != 0) ::_exit(1);
+    for (int i = 0; i < count; ++i) {
+      if (::mkdir(name.c_str(), 0755) != 0 || ::chdir(name.c_str()) != 0) ::_exit(1);
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST_F(Gows, WorkingDirectoryDeeperThanPathMax) {
+  const std::string name(200, 'd');
+  const int depth = 30;  // about 6000 bytes of path
+  std::string ws = tmp / "ws";
+  makeDirs(ws + "/src");
+  makeDeep(ws + "/src", name, depth);
+  std::string full = ws + "/src";
+  for (int i = 0; i < depth; ++i) full += "/" + name;
+  ASSERT_GT(full.size(), 4096u);
+
+  Invocation inv = in(ws + "/src", {"tool", "go"});
+  inv.cdSteps.assign(depth, name);
+  inv.env[1] = "PWD=" + full;  // what a shell would hold
+  auto before = snapshot(ws);
+  Outcome o = run(inv);
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(logMessages(o.err), (Strings{"Setting GOPATH: " + ws, "Creating directory pkg",
+                                         "Creating directory bin"}));
+  EXPECT_EQ(o.var("GOPATH"), ws);
+  EXPECT_EQ(o.argv(), (Strings{"tool", "go"}));
+  EXPECT_EQ(difference(before, snapshot(ws)), (Strings{"+bin", "+pkg"}));
+
+  // Without a workspace marker anywhere on the long path, the layout check
+  // runs on a path the system cannot look up: it is treated as present.
+  std::string plain = tmp / "plain";
+  makeDirs(plain);
+  makeDeep(plain, name, depth);
+  Invocation other = in(plain, {"tool"});
+  other.cdSteps.assign(depth, name);
+  other.env.erase(other.env.begin() + 1);
+  Outcome p = run(other);
+  EXPECT_EQ(p.status, 0) << p.err;
+  Strings log = logMessages(p.err);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].substr(0, 16 + plain.size()), "Setting GOPATH: " + plain);
+}
+
+TEST_F(Gows, UnsearchableParentStillFindsTheWorkspace) {
+  if (!runningAsRoot()) GTEST_SKIP() << "needs root to start the case as another user";
+  std::string ws = tmp / "ws";
+  makeDirs(ws + "/src/a");
+  ::chown(ws.c_str(), kNobody, kNobody);
+  Invocation inv = in(ws + "/src/a", {"tool"});
+  inv.asUser = kNobody;
+  std::string src = ws + "/src";
+  // Entered first, then locked: PWD can no longer be looked up, and the
+  // directory is found through the system instead.
+  inv.inChild = [src] { ::chmod(src.c_str(), 0); };
+  auto before = snapshot(ws);
+  Outcome o = run(inv);
+  ::chmod(src.c_str(), 0755);  // restored before the tree is compared
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(logMessages(o.err), (Strings{"Setting GOPATH: " + ws, "Creating directory pkg",
+                                         "Creating directory bin"}));
+  EXPECT_EQ(difference(before, snapshot(ws)), (Strings{"+bin", "+pkg"}));
+}
+
+TEST_F(Gows, ReadOnlyRootStillRunsTheCommand) {
+  if (!runningAsRoot()) GTEST_SKIP() << "needs root to start the case as another user";
+  std::string ws = tmp / "ws";
+  makeDirs(ws + "/src/a");
+  ::chmod(ws.c_str(), 0555);
+  Invocation inv = in(ws + "/src/a", {"tool"});
+  inv.asUser = kNobody;
+  auto before = snapshot(ws);
+  Outcome o = run(inv);
+  EXPECT_EQ(o.status, 0) << o.err;
+  // Each creation is announced, then fails without a word.
+  EXPECT_EQ(logMessages(o.err), (Strings{"Setting GOPATH: " + ws, "Creating directory pkg",
+                                         "Creating directory bin"}));
+  EXPECT_TRUE(o.probeRan());
+  EXPECT_TRUE(difference(before, snapshot(ws)).empty());
+}
+
+TEST_F(Gows, ExistingEntriesOfAnyKindAreLeftAlone) {
+  std::string ws = tmp / "ws";
+  makeDirs(ws + "/src/a");
+  writeFile(ws + "/pkg", "not a directory", 0400);
+  ::symlink("nowhere", (ws + "/bin").c_str());
+  writeFile(ws + "/src/a/keep", "content");
+  auto before = snapshot(ws);
+  Outcome o = run(in(ws + "/src/a", {"tool"}));
+  EXPECT_EQ(o.status, 0);
+  // The dangling link reads as missing, and making a directory over it fails.
+  EXPECT_EQ(logMessages(o.err), (Strings{"Setting GOPATH: " + ws, "Creating directory bin"}));
+  EXPECT_TRUE(difference(before, snapshot(ws)).empty());
+}
+
+TEST_F(Gows, NoWorkspaceCreatesNothingAnywhere) {
+  std::string dir = tmp / "u/mysrc/app";
+  makeDirs(dir);
+  auto before = snapshot(tmp.path());
+  Outcome o = run(in(dir, {"tool"}));
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(logMessages(o.err), Strings{kLayoutFatal});
+  EXPECT_TRUE(difference(before, snapshot(tmp.path())).empty());
+}
+
+TEST_F(Gows, ArgumentsAndEnvironmentNearTheSystemLimit) {
+  // The kernel takes single strings of up to 128 KiB, and about 2 MiB in all.
+  Strings args{"tool"};
+  for (int i = 0; i < 10; ++i) args.push_back(std::string(131071 - 1, static_cast<char>('a' + i)));
+  Invocation inv = in(tmp.path(), {});
+  inv.args = {"-no-src"};
+  inv.args.insert(inv.args.end(), args.begin(), args.end());
+  for (int i = 0; i < 20000; ++i) inv.env.push_back("V" + std::to_string(i % 15000) + "=" + std::to_string(i));
+  Outcome o = run(inv);
+  EXPECT_EQ(o.status, 0) << o.err.substr(0, 200);
+  EXPECT_EQ(o.argv(), args);
+  Strings env = o.environ();
+  ASSERT_EQ(env.size(), 3u + 15000u);
+  EXPECT_EQ(env[3], "V0=0");
+  EXPECT_EQ(env.back(), "V14999=14999");
+}
+
+TEST_F(Gows, TooLargeForTheCommandIsTheSystemsRefusal) {
+  // A long root makes the GOPATH entry larger than what the command's start
+  // saves (gows's own name and path), so an environment that just lets gows
+  // start leaves no room for the command.
+  std::string ws = tmp / std::string(200, 'w');
+  makeDirs(ws + "/src");
+  makeDirs(ws + "/pkg");
+  makeDirs(ws + "/bin");
+  auto withFiller = [&](std::size_t bytes) {
+    Invocation inv = in(ws + "/src", {"tool"});
+    for (int i = 0; bytes > 0; ++i) {
+      std::size_t n = std::min<std::size_t>(bytes, 100000);
+      inv.env.push_back("F" + std::to_string(i) + "=" + std::string(n, 'f'));
+      bytes -= n;
+    }
+    return inv;
+  };
+  // The largest filler with which gows itself still starts.
+  std::size_t lo = 0, hi = 4u << 20;
+  while (hi - lo > 1) {
+    std::size_t mid = (lo + hi) / 2;
+    (run(withFiller(mid)).status == 126 ? hi : lo) = mid;
+  }
+  Outcome o = run(withFiller(lo));
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(logMessages(o.err), (Strings{"Setting GOPATH: " + ws, "argument list too long"}));
+  EXPECT_FALSE(o.probeRan());
+}
+
+TEST_F(Gows, PathWithThousandsOfOddElements) {
+  writeFile(tmp / "afile", "", 0755);
+  makeDirs(tmp / "x/y");
+  std::string path;
+  for (int i = 0; i < 5000; ++i) path += "/n" + std::to_string(i) + ":";
+  path += "::" + tmp / "afile" + ":" + tmp / "afile/" + ":" + tmp / "x/../x//y/..//" + ":///" + ":";
+  path += tmp / "x/y/../../tools";  // reaches the probe only through ".."
+  Invocation inv = in(tmp.path(), {"-no-src", "tool", "ok"});
+  inv.env[0] = "PATH=" + path;
+  Outcome o = run(inv);
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.argv(), (Strings{"tool", "ok"}));
+  EXPECT_TRUE(o.var("PATH") == path);  // handed on unchanged
+}
+
+TEST_F(Gows, NonUtf8BytesPassThroughUnchanged) {
+  std::string ws = tmp / "ws\xff\xfe";
+  std::string cwd = ws + "/src/\x80\x01\n";
+  makeDirs(cwd);
+  std::string oddTools = tmp / "bin\xc3";
+  installProbe(oddTools + "/t\xe9");
+  Invocation inv = in(cwd, {"t\xe9", "\xff", "a\nb", ""});
+  inv.env = {"PATH=" + oddTools, "PWD=" + cwd, "E\xff=\xfe\x01", "GOPATH=\xc0\xaf"};
+  Outcome o = run(inv);
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(logMessages(o.err), (Strings{"Setting GOPATH: " + ws, "Creating directory pkg",
+                                         "Creating directory bin"}));
+  EXPECT_EQ(o.argv(), (Strings{"t\xe9", "\xff", "a\nb", ""}));
+  EXPECT_EQ(o.environ(), (Strings{"PATH=" + oddTools, "PWD=" + cwd, "E\xff=\xfe\x01", "GOPATH=" + ws}));
+  EXPECT_EQ(o.field("cwd"), cwd);
+  EXPECT_TRUE(isDir(ws + "/pkg"));
+
+  Outcome missing = run(in(cwd, {"-no-src", "n\xff\x01o"}));
+  EXPECT_EQ(logMessages(missing.err), Strings{"exec: \"n\\xff\\x01o\": executable file not found in $PATH"});
+}
+
+TEST_F(Gows, CommandsThatCannotRun) {
+  makeDirs(tmp / "cmds/dir");
+  writeFile(tmp / "cmds/plain", "echo hi\n", 0644);
+  writeFile(tmp / "cmds/unknown", "\x7f" "ELF-not-really", 0755);
+  writeFile(tmp / "cmds/empty", "", 0755);
+  struct Case {
+    std::string name;
+    std::string message;
+  };
+  const std::string c = tmp / "cmds";
+  const Case cases[] = {
+      {c + "/dir", "exec: \"" + c + "/dir\": permission denied"},
+      {c + "/plain", "exec: \"" + c + "/plain\": permission denied"},
+      {c + "/unknown", "exec format error"},
+      {c + "/empty", "exec format error"},
+      {"dir", "exec: \"dir\": executable file not found in $PATH"},
+      {"plain", "exec: \"plain\": executable file not found in $PATH"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Invocation inv = in(tmp.path(), {"-no-src", k.name});
+    inv.env[0] = "PATH=" + c;
+    Outcome o = run(inv);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(logMessages(o.err), Strings{k.message});
+  }
+}
+
+}  // namespace
