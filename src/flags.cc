@@ -1,15 +1,21 @@
 #include "flags.h"
 
+#include <utility>
+
 #include "quote.h"
 
 namespace gows {
 
 bool parseBool(std::string_view text, bool& out) {
-  for (std::string_view t : {"1", "t", "T", "TRUE", "true", "True"}) {
-    if (text == t) return out = true, true;
-  }
-  for (std::string_view f : {"0", "f", "F", "FALSE", "false", "False"}) {
-    if (text == f) return out = false, true;
+  static constexpr std::pair<std::string_view, bool> words[] = {
+      {"1", true},  {"t", true},  {"T", true},  {"TRUE", true},   {"true", true},   {"True", true},
+      {"0", false}, {"f", false}, {"F", false}, {"FALSE", false}, {"false", false}, {"False", false},
+  };
+  for (const auto& [word, value] : words) {
+    if (text == word) {
+      out = value;
+      return true;
+    }
   }
   return false;
 }

@@ -112,6 +112,7 @@ Outcome run(const Invocation& inv) {
   std::vector<std::string> argvTexts{inv.argv0};
   argvTexts.insert(argvTexts.end(), inv.args.begin(), inv.args.end());
   std::vector<char*> argv = pointers(argvTexts);
+  if (inv.emptyArgv) argv = {nullptr};
   std::vector<char*> envp = pointers(inv.env);
 
   pid_t pid = ::fork();

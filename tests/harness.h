@@ -38,6 +38,7 @@ unsigned modeOf(const std::string& path); // permission bits
 struct Invocation {
   std::vector<std::string> args;  // after argument zero
   std::string argv0 = GOWS_BINARY;
+  bool emptyArgv = false;         // start with no arguments at all, not even argv0
   std::string program = GOWS_BINARY;
   std::vector<std::string> env;   // the whole environment
   std::string cwd;                // where the child starts ("" stays here)

@@ -217,6 +217,20 @@ TEST_F(Gows, NonUtf8BytesPassThroughUnchanged) {
   EXPECT_EQ(logMessages(missing.err), Strings{"exec: \"n\\xff\\x01o\": executable file not found in $PATH"});
 }
 
+TEST_F(Gows, StartedWithoutAnyArguments) {
+  makeDirs(tmp / "ws/src");
+  Invocation inv = in(tmp / "ws/src", {});
+  inv.emptyArgv = true;
+  Outcome o = run(inv);
+  EXPECT_EQ(o.status, 2);
+  // Recent kernels hand such a program one empty argument as its name.
+  const std::string usage = ":\n  -no-src\n    \tIf src folder has to be skipped\n";
+  EXPECT_TRUE(o.err == "no command to run\nUsage of " + usage ||
+              o.err == "no command to run\nUsage of gows" + usage)
+      << o.err;
+  EXPECT_FALSE(exists(tmp / "ws/pkg"));
+}
+
 TEST_F(Gows, CommandsThatCannotRun) {
   makeDirs(tmp / "cmds/dir");
   writeFile(tmp / "cmds/plain", "echo hi\n", 0644);
