@@ -19,7 +19,8 @@
 int main(int argc, char** argv) {
   using namespace gows;
   const char* program = argc > 0 ? argv[0] : "gows";
-  std::span<const char* const> args(argv + (argc > 0 ? 1 : 0), argc > 0 ? argc - 1 : 0);
+  char** rest = argc > 0 ? argv + 1 : argv;  // null-terminated, like argv
+  std::span<const char* const> args(rest, argc > 0 ? argc - 1 : 0);
 
   ParsedFlags flags = parseFlags(args);
   if (flags.stop) {
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  char* const* words = argv + (argc > 0 ? 1 : 0) + flags.firstWord;
+  char* const* words = rest + flags.firstWord;
   if (words[0] == nullptr) {
     writeAll(STDERR_FILENO, "no command to run\n" + usageText(program));
     return 2;

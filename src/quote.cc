@@ -1,6 +1,7 @@
 #include "quote.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace gows {
 namespace {
@@ -58,6 +59,28 @@ bool printable(char32_t cp) {
   return true;
 }
 
+// Characters written as a backslash and a letter (or themselves).
+constexpr std::pair<char, char> kEscapes[] = {
+    {'"', '"'},  {'\\', '\\'}, {'\a', 'a'}, {'\b', 'b'}, {'\f', 'f'},
+    {'\n', 'n'}, {'\r', 'r'},   {'\t', 't'}, {'\v', 'v'},
+};
+
+// The letter that follows the backslash for `cp`, or 0 when it has none.
+char escapeFor(char32_t cp) {
+  for (auto [c, e] : kEscapes) {
+    if (cp == static_cast<unsigned char>(c)) return e;
+  }
+  return 0;
+}
+
+// The character that a backslash and `e` stand for, or 0 when none.
+char escaped(char e) {
+  for (auto [c, letter] : kEscapes) {
+    if (e == letter) return c;
+  }
+  return 0;
+}
+
 constexpr char kHex[] = "0123456789abcdef";
 
 void appendHex(std::string& out, char prefix, std::uint32_t v, int digits) {
@@ -105,26 +128,17 @@ std::string quote(std::string_view s) {
       ++i;
       continue;
     }
-    switch (cp) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\a': out += "\\a"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\v': out += "\\v"; break;
-      default:
-        if (printable(cp)) {
-          out.append(s.substr(i, len));
-        } else if (cp < 0x80) {
-          appendHex(out, 'x', cp, 2);
-        } else if (cp < 0x10000) {
-          appendHex(out, 'u', cp, 4);
-        } else {
-          appendHex(out, 'U', cp, 8);
-        }
+    if (char e = escapeFor(cp)) {
+      out += '\\';
+      out += e;
+    } else if (printable(cp)) {
+      out.append(s.substr(i, len));
+    } else if (cp < 0x80) {
+      appendHex(out, 'x', cp, 2);
+    } else if (cp < 0x10000) {
+      appendHex(out, 'u', cp, 4);
+    } else {
+      appendHex(out, 'U', cp, 8);
     }
     i += len;
   }
@@ -147,17 +161,9 @@ std::optional<std::string> unquote(std::string_view q) {
     if (i + 1 >= q.size()) return std::nullopt;
     char e = q[i + 1];
     i += 2;
-    switch (e) {
-      case '"': out += '"'; continue;
-      case '\\': out += '\\'; continue;
-      case 'a': out += '\a'; continue;
-      case 'b': out += '\b'; continue;
-      case 'f': out += '\f'; continue;
-      case 'n': out += '\n'; continue;
-      case 'r': out += '\r'; continue;
-      case 't': out += '\t'; continue;
-      case 'v': out += '\v'; continue;
-      default: break;
+    if (char c = escaped(e)) {
+      out += c;
+      continue;
     }
     int digits = e == 'x' ? 2 : e == 'u' ? 4 : e == 'U' ? 8 : 0;
     if (digits == 0 || i + digits > q.size()) return std::nullopt;
