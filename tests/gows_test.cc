@@ -67,6 +67,9 @@ TEST_F(Gows, CreatesWhatIsMissingInOrderAndNothingElse) {
        // The link's target is missing, so a directory is asked for; making
        // it over the link fails, and that failure is ignored.
        {"Creating directory pkg", "Creating directory bin"}, false, true},
+      {"pkg a link loop, which cannot be looked up",
+       [](const std::string& ws) { ::symlink("pkg", (ws + "/pkg").c_str()); },
+       {"Creating directory bin"}, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -112,16 +115,18 @@ TEST_F(Gows, FindsTheRootAtTheFirstWholeSrcComponent) {
 }
 
 TEST_F(Gows, DirectoryWithItsOwnSrcIsTheRoot) {
-  for (bool srcIsFile : {false, true}) {
-    SCOPED_TRACE(srcIsFile ? "src is a file" : "src is a directory");
+  const std::pair<const char*, std::function<void(const std::string&)>> kinds[] = {
+      {"src a directory", [](const std::string& ws) { makeDirs(ws + "/src"); }},
+      {"src a file", [](const std::string& ws) { writeFile(ws + "/src", ""); }},
+      // A src that cannot be looked up is taken to be there.
+      {"src a link loop", [](const std::string& ws) { ::symlink("src", (ws + "/src").c_str()); }},
+  };
+  for (const auto& [kind, make] : kinds) {
+    SCOPED_TRACE(kind);
     TempDir t;
     std::string ws = t / "mysrc";  // "src" inside a component is no marker
     makeDirs(ws);
-    if (srcIsFile) {
-      writeFile(ws + "/src", "");
-    } else {
-      makeDirs(ws + "/src");
-    }
+    make(ws);
     Outcome o = run(in(ws, {"tool"}));
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(logMessages(o.err), (Strings{"Setting GOPATH: " + ws, "Creating directory pkg",
