@@ -17,8 +17,6 @@ namespace {
 
 const std::string kUsage = std::string("Usage of ") + GOWS_BINARY +
                            ":\n  -no-src\n    \tIf src folder has to be skipped\n";
-const std::string kLayoutFatal =
-    "Please make sure your directory has atleast three directories at it's root - [src pkg bin]";
 
 // --- The default mode ------------------------------------------------------
 
@@ -156,7 +154,6 @@ TEST_F(Gows, WorkspaceAtTheFileSystemRootHasTheRootSlash) {
   if (!GOWS_STATIC_BINARY) GTEST_SKIP() << "needs statically linked binaries inside the changed root";
   makeDirs(tmp / "src/app");
   makeDirs(tmp / "bin");
-  installProbe(tmp / "tools/tool");
   std::filesystem::copy_file(GOWS_BINARY, tmp / "gows");
   Invocation inv;
   inv.argv0 = "gows";

@@ -76,6 +76,10 @@ std::optional<long long> stampSeconds(const std::string& line);
 
 inline constexpr uid_t kNobody = 65534;
 
+// The fatal message for a directory outside any workspace.
+inline const std::string kLayoutFatal =
+    "Please make sure your directory has atleast three directories at it's root - [src pkg bin]";
+
 // Every entry below `dir` (relative path to type, permission bits, size,
 // modification time and link target), so that a test can tell exactly what
 // a run created, changed or removed.

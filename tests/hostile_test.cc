@@ -16,9 +16,6 @@ using Strings = std::vector<std::string>;
 
 namespace {
 
-const std::string kLayoutFatal =
-    "Please make sure your directory has atleast three directories at it's root - [src pkg bin]";
-
 bool runningAsRoot() { return ::geteuid() == 0; }
 
 // Creates `count` nested directories named `name` below `base`, one relative
