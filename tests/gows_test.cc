@@ -1,10 +1,12 @@
 // Black-box tests: the built gows, run in temporary workspaces with a
 // controlled PATH and environment, the probe standing in for the command.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 
@@ -427,6 +429,32 @@ TEST_F(Gows, OwnerOnlyExecutableRunByAnotherUserIsRefusedAtExec) {
   Outcome o = run(inv);
   EXPECT_EQ(o.status, 1);
   EXPECT_EQ(logMessages(o.err), Strings{"permission denied"});
+}
+
+TEST_F(Gows, CommandGetsTheCallersDescriptorsAndNoOthers) {
+  std::string ws = tmp / "ws";
+  makeDirs(ws + "/src/a");
+  Invocation inv = in(ws + "/src/a", {"tool"});
+  inv.inChild = [] {
+    int fd = ::open("/dev/null", O_RDONLY);
+    if (fd < 0 || ::dup2(fd, 7) < 0) ::_exit(126);
+    ::close(fd);
+  };
+  Outcome o = run(inv);
+  ASSERT_EQ(o.status, 0) << o.err;
+  ASSERT_EQ(logMessages(o.err).size(), 3u);  // the time zone was read for these
+
+  // The same start without gows in between: whatever else the test runner
+  // left open shows in both.
+  Invocation direct = inv;
+  direct.program = direct.argv0 = tools + "/tool";
+  direct.args.clear();
+  Outcome d = run(direct);
+  Strings withGows = o.fields("fd"), without = d.fields("fd");
+  std::sort(withGows.begin(), withGows.end());
+  std::sort(without.begin(), without.end());
+  EXPECT_EQ(withGows, without);
+  EXPECT_TRUE(std::count(withGows.begin(), withGows.end(), "7") == 1);
 }
 
 // --- The environment handed on --------------------------------------------

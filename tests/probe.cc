@@ -1,9 +1,10 @@
 // Stands in for the command that gows runs. It writes to standard output a
 // record of how it was started: its process id, working directory, what it
 // read from standard input, its argument vector and its environment, each
-// field as a key and a value ended by NUL bytes. The exit status is taken
-// from PROBE_EXIT when that is set.
+// field as a key and a value ended by NUL bytes, and its open descriptors.
+// The exit status is taken from PROBE_EXIT when that is set.
 
+#include <dirent.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -32,6 +33,13 @@ int main(int argc, char** argv) {
   char buf[4096];
   for (ssize_t n; (n = ::read(STDIN_FILENO, buf, sizeof buf)) > 0;) input.append(buf, n);
   field(out, "stdin", input);
+  if (DIR* fds = ::opendir("/proc/self/fd")) {
+    for (dirent* e; (e = ::readdir(fds)) != nullptr;) {
+      if (e->d_name[0] == '.' || std::atoi(e->d_name) == ::dirfd(fds)) continue;
+      field(out, "fd", e->d_name);
+    }
+    ::closedir(fds);
+  }
   for (int i = 0; i < argc; ++i) field(out, "arg", argv[i]);
   for (char** e = environ; *e != nullptr; ++e) field(out, "env", *e);
   for (std::string_view rest = out; !rest.empty();) {
