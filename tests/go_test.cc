@@ -68,7 +68,7 @@ TEST_F(GoToolchain, InstallBuildsIntoTheWorkspace) {
   Outcome o = run(go(ws + "/src/hello", {"go", "install"}));
   ASSERT_EQ(o.status, 0) << o.err;
   Strings log = logMessages(o.err);
-  EXPECT_EQ(log, (Strings{"Setting GOPATH: " + ws, "Creating directory pkg", "Creating directory bin"}));
+  EXPECT_EQ(log, preparedLog(ws));
   ASSERT_TRUE(exists(ws + "/bin/hello"));
 
   Invocation hello;

@@ -129,8 +129,7 @@ TEST_F(Gows, DirectoryWithItsOwnSrcIsTheRoot) {
     make(ws);
     Outcome o = run(in(ws, {"tool"}));
     EXPECT_EQ(o.status, 0);
-    EXPECT_EQ(logMessages(o.err), (Strings{"Setting GOPATH: " + ws, "Creating directory pkg",
-                                           "Creating directory bin"}));
+    EXPECT_EQ(logMessages(o.err), preparedLog(ws));
     EXPECT_EQ(o.var("GOPATH"), ws);
   }
 }

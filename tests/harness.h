@@ -80,6 +80,12 @@ inline constexpr uid_t kNobody = 65534;
 inline const std::string kLayoutFatal =
     "Please make sure your directory has atleast three directories at it's root - [src pkg bin]";
 
+// The log of a run that prepares a workspace at `root` with neither pkg nor
+// bin: the GOPATH line, then one line for each directory created.
+inline std::vector<std::string> preparedLog(const std::string& root) {
+  return {"Setting GOPATH: " + root, "Creating directory pkg", "Creating directory bin"};
+}
+
 // Every entry below `dir` (relative path to type, permission bits, size,
 // modification time and link target), so that a test can tell exactly what
 // a run created, changed or removed.

@@ -50,8 +50,7 @@ TEST_F(Gows, WorkingDirectoryDeeperThanPathMax) {
   auto before = snapshot(ws);
   Outcome o = run(inv);
   EXPECT_EQ(o.status, 0) << o.err;
-  EXPECT_EQ(logMessages(o.err), (Strings{"Setting GOPATH: " + ws, "Creating directory pkg",
-                                         "Creating directory bin"}));
+  EXPECT_EQ(logMessages(o.err), preparedLog(ws));
   EXPECT_EQ(o.var("GOPATH"), ws);
   EXPECT_EQ(o.argv(), (Strings{"tool", "go"}));
   EXPECT_EQ(difference(before, snapshot(ws)), (Strings{"+bin", "+pkg"}));
@@ -86,8 +85,7 @@ TEST_F(Gows, UnsearchableParentStillFindsTheWorkspace) {
   Outcome o = run(inv);
   ::chmod(src.c_str(), 0755);  // restored before the tree is compared
   EXPECT_EQ(o.status, 0) << o.err;
-  EXPECT_EQ(logMessages(o.err), (Strings{"Setting GOPATH: " + ws, "Creating directory pkg",
-                                         "Creating directory bin"}));
+  EXPECT_EQ(logMessages(o.err), preparedLog(ws));
   EXPECT_EQ(difference(before, snapshot(ws)), (Strings{"+bin", "+pkg"}));
 }
 
@@ -102,8 +100,7 @@ TEST_F(Gows, ReadOnlyRootStillRunsTheCommand) {
   Outcome o = run(inv);
   EXPECT_EQ(o.status, 0) << o.err;
   // Each creation is announced, then fails without a word.
-  EXPECT_EQ(logMessages(o.err), (Strings{"Setting GOPATH: " + ws, "Creating directory pkg",
-                                         "Creating directory bin"}));
+  EXPECT_EQ(logMessages(o.err), preparedLog(ws));
   EXPECT_TRUE(o.probeRan());
   EXPECT_TRUE(difference(before, snapshot(ws)).empty());
 }
@@ -203,8 +200,7 @@ TEST_F(Gows, NonUtf8BytesPassThroughUnchanged) {
   inv.env = {"PATH=" + oddTools, "PWD=" + cwd, "E\xff=\xfe\x01", "GOPATH=\xc0\xaf"};
   Outcome o = run(inv);
   EXPECT_EQ(o.status, 0) << o.err;
-  EXPECT_EQ(logMessages(o.err), (Strings{"Setting GOPATH: " + ws, "Creating directory pkg",
-                                         "Creating directory bin"}));
+  EXPECT_EQ(logMessages(o.err), preparedLog(ws));
   EXPECT_EQ(o.argv(), (Strings{"t\xe9", "\xff", "a\nb", ""}));
   EXPECT_EQ(o.environ(), (Strings{"PATH=" + oddTools, "PWD=" + cwd, "E\xff=\xfe\x01", "GOPATH=" + ws}));
   EXPECT_EQ(o.field("cwd"), cwd);
