@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "look_path.h"
+
 extern char** environ;
 
 namespace {
@@ -34,20 +36,8 @@ struct Contender {
   long instructions = -1;
 };
 
-std::string findOnPath(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
-  size_t start = 0;
-  while (start <= dirs.size()) {
-    size_t end = dirs.find(':', start);
-    if (end == std::string::npos) end = dirs.size();
-    std::string dir = dirs.substr(start, end - start);
-    std::string file = (dir.empty() ? "." : dir) + "/" + name;
-    if (::access(file.c_str(), X_OK) == 0) return file;
-    start = end + 1;
-  }
-  return "";
-}
+// The program file for `name` along PATH, "" when there is none.
+std::string findOnPath(const char* name) { return gows::lookPath(name, std::getenv("PATH")).path; }
 
 std::vector<char*> pointers(const std::vector<std::string>& texts) {
   std::vector<char*> p;
