@@ -51,10 +51,17 @@ TEST_F(Gows, CreatesWhatIsMissingInOrderAndNothingElse) {
     std::function<void(const std::string&)> prepare;
     Strings wantLog;  // after the GOPATH line
     bool pkgIsDir, binIsDir;
+    unsigned umask = 022;
+    unsigned createdMode = 0755;  // of each directory that this run makes
   };
   const Case cases[] = {
       {"both missing", [](const std::string&) {},
        {"Creating directory pkg", "Creating directory bin"}, true, true},
+      // Exactly 0777 less the umask, whatever the umask.
+      {"both missing, umask 000", [](const std::string&) {},
+       {"Creating directory pkg", "Creating directory bin"}, true, true, 0, 0777},
+      {"both missing, umask 077", [](const std::string&) {},
+       {"Creating directory pkg", "Creating directory bin"}, true, true, 077, 0700},
       {"both present",
        [](const std::string& ws) { makeDirs(ws + "/pkg"); makeDirs(ws + "/bin"); }, {}, true, true},
       {"pkg a regular file", [](const std::string& ws) { writeFile(ws + "/pkg", "x"); },
@@ -77,7 +84,9 @@ TEST_F(Gows, CreatesWhatIsMissingInOrderAndNothingElse) {
     std::string ws = t / "ws";
     makeDirs(ws + "/src/a/b");
     c.prepare(ws);
-    Outcome o = run(in(ws + "/src/a/b", {"tool"}));
+    Invocation inv = in(ws + "/src/a/b", {"tool"});
+    inv.umask = c.umask;
+    Outcome o = run(inv);
     Strings want{"Setting GOPATH: " + ws};
     want.insert(want.end(), c.wantLog.begin(), c.wantLog.end());
     EXPECT_EQ(logMessages(o.err), want);
@@ -85,6 +94,12 @@ TEST_F(Gows, CreatesWhatIsMissingInOrderAndNothingElse) {
     EXPECT_TRUE(o.probeRan());
     EXPECT_EQ(isDir(ws + "/pkg"), c.pkgIsDir);
     EXPECT_EQ(isDir(ws + "/bin"), c.binIsDir);
+    for (const std::string& made : c.wantLog) {
+      std::string name = made.substr(made.rfind(' ') + 1);
+      if (isDir(ws + "/" + name)) {  // announced and made
+        EXPECT_EQ(modeOf(ws + "/" + name), c.createdMode) << name;
+      }
+    }
   }
 }
 
@@ -191,6 +206,10 @@ TEST_F(Gows, WorkingDirectoryFollowsPwdOnlyWhenItNamesTheSameDirectory) {
       {"PWD through the link, dot components", tmp / "ws/./src/link", tmp / "ws/."},
       {"PWD naming another directory", tmp / "ws/src", real},
       {"relative PWD", std::string("ws/src/link"), real},
+      // Relative texts that do name the working directory are still not
+      // taken: the result is always an absolute path.
+      {"PWD of a dot", std::string("."), real},
+      {"relative PWD naming the same directory", std::string("../x"), real},
       {"PWD that does not exist", tmp / "nowhere/src/x", real},
       {"empty PWD", std::string(), real},
       {"no PWD", std::nullopt, real},
@@ -345,6 +364,33 @@ TEST_F(Gows, SearchesPathInOrderForAnExecutableFile) {
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(o.argv(), (Strings{"cmd", "x"}));  // argument zero as typed
   EXPECT_EQ(o.err, "");
+}
+
+TEST_F(Gows, AnyExecuteBitMakesTheFileTheProgram) {
+  // Group or other alone is enough for the search. The file is the caller's,
+  // so the system then runs it for root and refuses it to anyone else (the
+  // owner's bits apply to the owner): either way it is the program chosen,
+  // never "not found".
+  const bool root = ::geteuid() == 0;
+  for (unsigned mode : {0610u, 0601u}) {
+    for (bool withSlash : {false, true}) {
+      SCOPED_TRACE(std::to_string(mode) + (withSlash ? " named with a slash" : " along PATH"));
+      TempDir t;
+      std::string dir = t / "cmds";
+      installProbe(dir + "/cmd");
+      ::chmod((dir + "/cmd").c_str(), mode);
+      Invocation inv = in(t.path(), {"-no-src", withSlash ? dir + "/cmd" : "cmd", "x"});
+      inv.env[0] = "PATH=" + dir;
+      Outcome o = run(inv);
+      if (root) {
+        EXPECT_EQ(o.status, 0) << o.err;
+        EXPECT_TRUE(o.probeRan());
+      } else {
+        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(logMessages(o.err), Strings{"permission denied"});
+      }
+    }
+  }
 }
 
 TEST_F(Gows, EmptyPathElementMeansTheWorkingDirectory) {
