@@ -240,13 +240,12 @@ TEST_F(Gows, DeletedWorkingDirectoryIsFatal) {
 }
 
 TEST_F(Gows, UnsearchableWorkingDirectoryIsFatal) {
-  if (::geteuid() != 0) GTEST_SKIP() << "needs root to start the case as another user";
   std::string dir = tmp / "ws/src/locked";
   makeDirs(dir);
   ::chmod((tmp / "ws").c_str(), 0755);
   ::chmod((tmp / "ws/src").c_str(), 0755);
   Invocation inv = in(dir, {"tool"});
-  inv.asUser = kNobody;
+  withoutPermissionBypass(inv);
   inv.inChild = [dir] { ::chmod(dir.c_str(), 0); };
   ::chmod(dir.c_str(), 0700);
   ::chown(dir.c_str(), kNobody, kNobody);

@@ -99,7 +99,22 @@ std::vector<char*> pointers(const std::vector<std::string>& texts) {
 
 }  // namespace
 
+void withoutPermissionBypass(Invocation& inv) {
+  if (::geteuid() == 0) inv.asUser = kNobody;
+}
+
 Outcome run(const Invocation& inv) {
+  // The build tree may lie where another user cannot go (a home or a
+  // temporary directory of mode 0700), so that user starts a copy.
+  std::optional<TempDir> reachable;
+  std::string program = inv.program;
+  if (inv.asUser) {
+    reachable.emplace();
+    program = *reachable / fs::path(inv.program).filename().string();
+    fs::copy_file(inv.program, program);
+    ::chmod(program.c_str(), 0755);
+  }
+
   int outFd = ::memfd_create("out", 0);
   int errFd = ::memfd_create("err", 0);
   int inFd = ::memfd_create("in", 0);
@@ -131,7 +146,7 @@ Outcome run(const Invocation& inv) {
       if (::chdir(step.c_str()) != 0) childFail("chdir step");
     }
     if (inv.inChild) inv.inChild();
-    ::execve(inv.program.c_str(), argv.data(), envp.data());
+    ::execve(program.c_str(), argv.data(), envp.data());
     childFail("execve");
   }
   Outcome o;

@@ -45,7 +45,8 @@ struct Invocation {
   std::vector<std::string> cdSteps;  // relative changes of directory after cwd
   std::string input;              // standard input
   unsigned umask = 022;
-  std::optional<uid_t> asUser;    // switch to this user (and its group) first
+  std::optional<uid_t> asUser;    // switch to this user (and its group) first; the
+                                  // program then runs from a copy that user can reach
   std::function<void()> inChild;  // last thing before the exec, in the child
 };
 
@@ -75,6 +76,10 @@ std::vector<std::string> logMessages(const std::string& err);
 std::optional<long long> stampSeconds(const std::string& line);
 
 inline constexpr uid_t kNobody = 65534;
+
+// Makes `inv` run where permission bits bind: as nobody when the tests run
+// as root, who passes them all, and as the caller otherwise.
+void withoutPermissionBypass(Invocation& inv);
 
 // The fatal message for a directory outside any workspace.
 inline const std::string kLayoutFatal =

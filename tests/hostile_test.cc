@@ -16,8 +16,6 @@ using Strings = std::vector<std::string>;
 
 namespace {
 
-bool runningAsRoot() { return ::geteuid() == 0; }
-
 // Creates `count` nested directories named `name` below `base`, one relative
 // step at a time, as only that can build a path longer than PATH_MAX.
 void makeDeep(const std::string& base, const std::string& name, int count) {
@@ -71,12 +69,11 @@ TEST_F(Gows, WorkingDirectoryDeeperThanPathMax) {
 }
 
 TEST_F(Gows, UnsearchableParentStillFindsTheWorkspace) {
-  if (!runningAsRoot()) GTEST_SKIP() << "needs root to start the case as another user";
   std::string ws = tmp / "ws";
   makeDirs(ws + "/src/a");
   ::chown(ws.c_str(), kNobody, kNobody);
   Invocation inv = in(ws + "/src/a", {"tool"});
-  inv.asUser = kNobody;
+  withoutPermissionBypass(inv);
   std::string src = ws + "/src";
   // Entered first, then locked: PWD can no longer be looked up, and the
   // directory is found through the system instead.
@@ -90,12 +87,11 @@ TEST_F(Gows, UnsearchableParentStillFindsTheWorkspace) {
 }
 
 TEST_F(Gows, ReadOnlyRootStillRunsTheCommand) {
-  if (!runningAsRoot()) GTEST_SKIP() << "needs root to start the case as another user";
   std::string ws = tmp / "ws";
   makeDirs(ws + "/src/a");
   ::chmod(ws.c_str(), 0555);
   Invocation inv = in(ws + "/src/a", {"tool"});
-  inv.asUser = kNobody;
+  withoutPermissionBypass(inv);
   auto before = snapshot(ws);
   Outcome o = run(inv);
   EXPECT_EQ(o.status, 0) << o.err;
