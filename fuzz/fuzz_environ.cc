@@ -10,7 +10,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> entries = splitAtNul(data, size);
   std::vector<const char*> in;
   for (const std::string& e : entries) in.push_back(e.c_str());
-  std::vector<const char*> out = gows::commandEnviron(in);
 
   // The expected list, built the slow and obvious way.
   std::vector<const char*> want;
@@ -21,6 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t eq = s.find('=');
     if (eq == std::string_view::npos || names.insert(s.substr(0, eq)).second) want.push_back(e);
   }
+
+  std::vector<const char*> out = in;
+  out.resize(gows::commandEnviron(out));
   FUZZ_CHECK(out == want);  // same entries, same order, the first of each name
   for (const char* e : out) FUZZ_CHECK(*e != '\0');
   return 0;

@@ -2,16 +2,18 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
+#include <memory>
+#include <new>
 
 namespace gows {
 
-std::span<const char* const> environEntries(const char* const* block) {
+std::span<const char*> environEntries(char** block) {
   std::size_t n = 0;
   if (block != nullptr) {
     while (block[n] != nullptr) ++n;
   }
-  return {block, n};
+  // Only the pointers are ever rearranged, never the texts they point to.
+  return {const_cast<const char**>(block), n};
 }
 
 namespace {
@@ -29,55 +31,60 @@ bool hashName(const char* entry, std::size_t& len, std::uint32_t& hash) {
   return entry[i] == '=';
 }
 
+// Whether `other` has the name that makes up the first `len` bytes of
+// `entry`. The names of `entry` hold neither "=" nor NUL, so `other` is read
+// no further than its own first "=" or end.
+bool sameName(const char* other, const char* entry, std::size_t len) {
+  for (std::size_t i = 0; i < len; ++i) {
+    if (other[i] != entry[i]) return false;
+  }
+  return other[len] == '=';
+}
+
 }  // namespace
 
-std::vector<const char*> commandEnviron(std::span<const char* const> entries) {
-  std::vector<const char*> out;
-  out.reserve(entries.size() + 1);
-  // An open-addressing set of the names seen so far, holding positions in
-  // `out`: every command start pays for this, so it stays linear and, for
-  // environments of ordinary size, off the heap.
+std::size_t commandEnviron(std::span<const char*> entries) {
+  // An open-addressing set of the names kept so far, holding their positions
+  // in `entries`: every command start pays for this, so it stays linear and,
+  // for environments of ordinary size, off the heap. A load of at most two
+  // thirds keeps the probes short and a huge environment's table small.
   struct Slot {
     std::uint32_t hash;
-    std::uint32_t index;  // position in `out` plus one; 0 marks a free slot
+    std::uint32_t index;  // position of the kept entry plus one; 0 marks a free slot
   };
   std::size_t size = 16;
-  while (size < 2 * entries.size()) size *= 2;
+  while (size < entries.size() + entries.size() / 2 + 1) size *= 2;
   Slot onStack[256];
-  std::vector<Slot> onHeap;
+  std::unique_ptr<Slot[]> onHeap;
   Slot* table = onStack;
   if (size > std::size(onStack)) {
-    onHeap.resize(size);
-    table = onHeap.data();
-  } else {
-    std::fill_n(onStack, size, Slot{0, 0});
+    onHeap.reset(new Slot[size]);
+    table = onHeap.get();
   }
+  std::fill_n(table, size, Slot{0, 0});
   const std::size_t mask = size - 1;
 
+  std::size_t kept = 0;
   for (const char* e : entries) {
     if (e == nullptr || *e == '\0') continue;
     std::size_t len = 0;
     std::uint32_t h = 0;
-    if (!hashName(e, len, h)) {
-      out.push_back(e);
-      continue;
-    }
-    std::size_t at = h & mask;
-    bool seen = false;
-    for (; table[at].index != 0; at = (at + 1) & mask) {
-      // An earlier entry has this name when it starts with the same bytes
-      // and its first "=" comes right after them.
-      const char* other = out[table[at].index - 1];
-      if (table[at].hash == h && std::memcmp(other, e, len) == 0 && other[len] == '=') {
-        seen = true;
-        break;
+    if (hashName(e, len, h)) {
+      std::size_t at = h & mask;
+      bool seen = false;
+      for (; table[at].index != 0; at = (at + 1) & mask) {
+        if (table[at].hash == h && sameName(entries[table[at].index - 1], e, len)) {
+          seen = true;
+          break;
+        }
       }
+      if (seen) continue;
+      table[at] = {h, static_cast<std::uint32_t>(kept + 1)};
     }
-    if (seen) continue;
-    table[at] = {h, static_cast<std::uint32_t>(out.size() + 1)};
-    out.push_back(e);
+    // Only ever moves an entry forward, over one already passed.
+    entries[kept++] = e;
   }
-  return out;
+  return kept;
 }
 
 }  // namespace gows

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,9 +12,16 @@ namespace {
 
 std::vector<std::string> run(std::vector<const char*> in) {
   std::vector<std::string> out;
-  for (const char* e : commandEnviron(in)) out.emplace_back(e);
+  std::size_t kept = commandEnviron(in);
+  for (std::size_t i = 0; i < kept; ++i) out.emplace_back(in[i]);
   return out;
 }
+
+// Each of these hashes like the short name, so only comparing the names
+// whole tells them apart. Held in exactly sized buffers, so that the
+// sanitizer build sees a read past the shorter one.
+const std::string kLikeGopath = "COLLIDING_NAME_THAT_IS_LONGER_THAN_GOPATH_NKICG6";
+const std::string kLikePath = "COLLIDING_NAME_LONGER_THAN_PATH_19BAHW4O";
 
 TEST(CommandEnviron, Table) {
   using V = std::vector<std::string>;
@@ -35,6 +44,39 @@ TEST(CommandEnviron, Table) {
   for (const Case& c : cases) EXPECT_EQ(run(c.in), c.want);
 }
 
+TEST(CommandEnviron, NamesWithTheSameHashAreBothKept) {
+  using V = std::vector<std::string>;
+  struct Case {
+    V in, want;
+  };
+  const Case cases[] = {
+      {{"GOPATH=/ws", kLikeGopath + "=1"}, {"GOPATH=/ws", kLikeGopath + "=1"}},
+      {{kLikeGopath + "=1", "GOPATH=/ws"}, {kLikeGopath + "=1", "GOPATH=/ws"}},
+      {{"PATH=/bin", kLikePath + "=2"}, {"PATH=/bin", kLikePath + "=2"}},
+      {{kLikePath + "=2", "PATH=/bin"}, {kLikePath + "=2", "PATH=/bin"}},
+      // Repeats of either are still dropped.
+      {{"PATH=/bin", kLikePath, kLikePath + "=2", "PATH=/usr/bin", kLikePath + "=3"},
+       {"PATH=/bin", kLikePath, kLikePath + "=2"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::unique_ptr<char[]>> exact;
+    std::vector<const char*> in;
+    for (const std::string& e : c.in) {
+      exact.emplace_back(new char[e.size() + 1]);
+      std::copy(e.c_str(), e.c_str() + e.size() + 1, exact.back().get());
+      in.push_back(exact.back().get());
+    }
+    EXPECT_EQ(run(in), c.want);
+  }
+}
+
+TEST(CommandEnviron, LeavesTheDroppedEntriesBehindTheKeptOnes) {
+  std::vector<const char*> in{"A=1", "", "A=2", "B=3"};
+  ASSERT_EQ(commandEnviron(in), 2u);
+  EXPECT_STREQ(in[0], "A=1");
+  EXPECT_STREQ(in[1], "B=3");
+}
+
 TEST(CommandEnviron, ManyDuplicatesKeepTheFirstOfEach) {
   std::vector<std::string> storage;
   for (int round = 0; round < 3; ++round) {
@@ -48,7 +90,8 @@ TEST(CommandEnviron, ManyDuplicatesKeepTheFirstOfEach) {
 }
 
 TEST(EnvironEntries, CountsUpToTheTerminator) {
-  const char* block[] = {"A=1", "B=2", nullptr};
+  char a[] = "A=1", b[] = "B=2";
+  char* block[] = {a, b, nullptr};
   EXPECT_EQ(environEntries(block).size(), 2u);
   EXPECT_EQ(environEntries(nullptr).size(), 0u);
 }

@@ -5,9 +5,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <new>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "environ.h"
 #include "errors.h"
@@ -18,6 +18,9 @@
 
 int main(int argc, char** argv) {
   using namespace gows;
+  // Every allocation on the way to the exec ends, when it fails, in the one
+  // fatal line instead of an exception that nothing could usefully catch.
+  std::set_new_handler(logFatalOutOfMemory);
   const char* program = argc > 0 ? argv[0] : "gows";
   char** rest = argc > 0 ? argv + 1 : argv;  // null-terminated, like argv
   std::span<const char* const> args(rest, argc > 0 ? argc - 1 : 0);
@@ -44,8 +47,10 @@ int main(int argc, char** argv) {
   LookResult resolved = lookPath(words[0], std::getenv("PATH"));
   if (!resolved.error.empty()) logFatal(resolved.error);
 
-  std::vector<const char*> env = commandEnviron(environEntries(environ));
-  env.push_back(nullptr);
+  // The environment block is this process's own, and it is about to be
+  // replaced: it is trimmed where it lies rather than copied.
+  std::span<const char*> env = environEntries(environ);
+  if (std::size_t kept = commandEnviron(env); kept < env.size()) env[kept] = nullptr;
   ::execve(resolved.path.c_str(), words, const_cast<char* const*>(env.data()));
   logFatal(errnoText(errno));
 }

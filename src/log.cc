@@ -4,10 +4,15 @@
 
 #include <cerrno>
 
+#include "errors.h"
+
 namespace gows {
 namespace {
 
-void appendDigits(std::string& out, long value, int width) {
+// "YYYY/MM/DD hh:mm:ss " holds 20 bytes; a year far from now holds more.
+constexpr std::size_t kStampMax = 64;
+
+char* putDigits(char* out, long value, int width) {
   char buf[24];
   int n = 0;
   bool negative = value < 0;
@@ -17,27 +22,46 @@ void appendDigits(std::string& out, long value, int width) {
     v /= 10;
   } while (v != 0);
   while (n < width) buf[n++] = '0';
-  if (negative) out += '-';
-  while (n > 0) out += buf[--n];
+  if (negative) *out++ = '-';
+  while (n > 0) *out++ = buf[--n];
+  return out;
+}
+
+// Writes the line's date, time and the space after them into `out`, which
+// holds kStampMax bytes; returns their length.
+std::size_t formatStamp(const std::tm& t, char* out) {
+  char* p = putDigits(out, 1900L + t.tm_year, 4);
+  *p++ = '/';
+  p = putDigits(p, t.tm_mon + 1, 2);
+  *p++ = '/';
+  p = putDigits(p, t.tm_mday, 2);
+  *p++ = ' ';
+  p = putDigits(p, t.tm_hour, 2);
+  *p++ = ':';
+  p = putDigits(p, t.tm_min, 2);
+  *p++ = ':';
+  p = putDigits(p, t.tm_sec, 2);
+  *p++ = ' ';
+  return static_cast<std::size_t>(p - out);
+}
+
+std::tm localNow() {
+  // The time-zone data is read here, on the first line, and never by a run
+  // that logs nothing.
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  return local;
 }
 
 }  // namespace
 
 std::string formatLogLine(const std::tm& t, std::string_view message) {
+  char stamp[kStampMax];
+  std::size_t n = formatStamp(t, stamp);
   std::string line;
-  line.reserve(20 + message.size() + 1);
-  appendDigits(line, 1900L + t.tm_year, 4);
-  line += '/';
-  appendDigits(line, t.tm_mon + 1, 2);
-  line += '/';
-  appendDigits(line, t.tm_mday, 2);
-  line += ' ';
-  appendDigits(line, t.tm_hour, 2);
-  line += ':';
-  appendDigits(line, t.tm_min, 2);
-  line += ':';
-  appendDigits(line, t.tm_sec, 2);
-  line += ' ';
+  line.reserve(n + message.size() + 1);
+  line.append(stamp, n);
   line.append(message);
   if (message.empty() || message.back() != '\n') line += '\n';
   return line;
@@ -46,25 +70,26 @@ std::string formatLogLine(const std::tm& t, std::string_view message) {
 void writeAll(int fd, std::string_view text) {
   while (!text.empty()) {
     ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
+    if (n < 0 && errno == EINTR) continue;
+    // A write that takes nothing would take nothing the next time too.
+    if (n <= 0) return;
     text.remove_prefix(static_cast<std::size_t>(n));
   }
 }
 
-void logLine(std::string_view message) {
-  // The time-zone data is read here, on the first line, and never by a run
-  // that logs nothing.
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  ::localtime_r(&now, &local);
-  writeAll(STDERR_FILENO, formatLogLine(local, message));
-}
+void logLine(std::string_view message) { writeAll(STDERR_FILENO, formatLogLine(localNow(), message)); }
 
 void logFatal(std::string_view message) {
   logLine(message);
+  ::_exit(1);
+}
+
+void logFatalOutOfMemory() {
+  char line[kStampMax + 128];
+  std::size_t n = formatStamp(localNow(), line);
+  n += errnoText(ENOMEM, std::span<char>(line + n, sizeof line - n - 1)).size();
+  line[n++] = '\n';
+  writeAll(STDERR_FILENO, {line, n});
   ::_exit(1);
 }
 

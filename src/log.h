@@ -17,8 +17,13 @@ void logLine(std::string_view message);
 // Writes the log line, then ends the process at once with status 1.
 [[noreturn]] void logFatal(std::string_view message);
 
-// Writes all of `text` to `fd`, retrying short and interrupted writes;
-// failures are dropped, as nothing better can be done with them.
+// Writes the fatal line for memory that could not be had, then ends the
+// process with status 1. Allocates nothing, so it can serve as the handler
+// that operator new calls when it fails.
+[[noreturn]] void logFatalOutOfMemory();
+
+// Writes all of `text` to `fd`, retrying short and interrupted writes; an
+// error or a write that takes nothing ends it, as nothing better can be done.
 void writeAll(int fd, std::string_view text);
 
 }  // namespace gows

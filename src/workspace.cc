@@ -23,6 +23,7 @@ Getwd getwd() {
   // Asking for an allocated buffer lets the C library go past PATH_MAX,
   // which the system call alone cannot.
   char* cwd = ::getcwd(nullptr, 0);
+  if (cwd == nullptr && errno == ENOMEM) logFatalOutOfMemory();
   if (cwd == nullptr) return {{}, "getwd: " + errnoText(errno)};
   Getwd result{cwd, {}};
   std::free(cwd);
@@ -80,7 +81,9 @@ void createGoPathLayout(std::string_view root) {
 void setGoPath(std::string_view root) {
   std::string value(root);
   logLine("Setting GOPATH: " + value);
-  ::setenv("GOPATH", value.c_str(), 1);
+  // The only way it can fail here is for want of memory; going on would run
+  // the command without the GOPATH just announced.
+  if (::setenv("GOPATH", value.c_str(), 1) != 0 && errno == ENOMEM) logFatalOutOfMemory();
 }
 
 void createDirIfNotExists(std::string_view prefix) {

@@ -3,10 +3,12 @@
 // message and status, and may create nothing but pkg and bin.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "harness.h"
@@ -140,6 +142,44 @@ TEST_F(Gows, ArgumentsAndEnvironmentNearTheSystemLimit) {
   ASSERT_EQ(env.size(), 3u + 15000u);
   EXPECT_EQ(env[3], "V0=0");
   EXPECT_EQ(env.back(), "V14999=14999");
+}
+
+TEST_F(Gows, TooLittleMemoryEndsInTheFatalLineOrTheCommand) {
+  if (!GOWS_STATIC_BINARY) GTEST_SKIP() << "the sanitizers' shadow memory needs more address space than the case allows";
+  std::string ws = tmp / "ws";
+  makeDirs(ws + "/src");
+  makeDirs(ws + "/pkg");
+  makeDirs(ws + "/bin");
+  for (bool noSrc : {false, true}) {
+    for (int mib : {8, 10, 12, 16, 24, 64}) {
+      SCOPED_TRACE((noSrc ? "-no-src, " : "") + std::to_string(mib) + " MiB");
+      Invocation inv = in(ws + "/src", noSrc ? Strings{"-no-src", "tool"} : Strings{"tool"});
+      inv.env.push_back("PROBE_EXIT_AT_ONCE=42");
+      for (int i = 0; i < 300000; ++i) inv.env.push_back("V" + std::to_string(i) + "=1");
+      inv.inChild = [mib] {
+        // The kernel takes an environment of up to a quarter of the stack limit.
+        rlimit stack{256 << 20, 256 << 20}, as{rlim_t(mib) << 20, rlim_t(mib) << 20};
+        if (::setrlimit(RLIMIT_STACK, &stack) != 0 || ::setrlimit(RLIMIT_AS, &as) != 0) ::_exit(125);
+      };
+      Outcome o = run(inv);
+      Strings log = logMessages(o.err);
+      Strings before = noSrc ? Strings{} : Strings{"Setting GOPATH: " + ws};
+      if (o.status == 42) {
+        EXPECT_EQ(log, before);
+      } else {
+        EXPECT_EQ(o.status, 1);
+        // Whatever was done before memory ran out, then the one fatal line.
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.back(), "cannot allocate memory");
+        log.pop_back();
+        EXPECT_TRUE(log.empty() || log == before);
+      }
+      if (mib == 64) {
+        EXPECT_EQ(o.status, 42) << "ample memory runs the command";
+      }
+      std::printf("%s%d MiB: %s\n", noSrc ? "-no-src, " : "", mib, o.status == 42 ? "the command ran" : "fatal line");
+    }
+  }
 }
 
 TEST_F(Gows, TooLargeForTheCommandIsTheSystemsRefusal) {

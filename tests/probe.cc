@@ -2,7 +2,9 @@
 // record of how it was started: its process id, working directory, what it
 // read from standard input, its argument vector and its environment, each
 // field as a key and a value ended by NUL bytes, and its open descriptors.
-// The exit status is taken from PROBE_EXIT when that is set.
+// The exit status is taken from PROBE_EXIT when that is set. With
+// PROBE_EXIT_AT_ONCE set it records nothing and exits with that status, so
+// that it runs even where memory is too tight for a record.
 
 #include <dirent.h>
 #include <unistd.h>
@@ -24,6 +26,7 @@ void field(std::string& out, const char* key, const std::string& value) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const char* status = std::getenv("PROBE_EXIT_AT_ONCE")) return std::atoi(status);
   std::string out;
   field(out, "pid", std::to_string(::getpid()));
   char* cwd = ::getcwd(nullptr, 0);
