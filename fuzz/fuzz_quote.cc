@@ -3,6 +3,7 @@
 
 #include "fuzz_common.h"
 #include "quote.h"
+#include "unquote.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string in(reinterpret_cast<const char*>(data), size);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "unquote.h"
+
 namespace gows {
 namespace {
 
@@ -27,6 +29,11 @@ TEST(Quote, Table) {
       {"\xe2\x80\x8b", R"("\u200b")"},                 // zero-width space
       {"\xef\xbb\xbf", R"("\ufeff")"},                 // byte-order mark
       {"\xf3\xa0\x80\x81", R"("\U000e0001")"},         // language tag
+      {"\xcd\xb8", R"("\u0378")"},                     // unassigned
+      {"\xe0\xa2\x90", R"("\u0890")"},                 // format character
+      {"\xf0\x95\xa2\x8a", R"("\U0001588a")"},         // unassigned, plane 1
+      {"\xf3\xb0\x80\x80", R"("\U000f0000")"},         // private use, plane 15
+      {"\xf0\xb1\x8d\x90", "\"\xf0\xb1\x8d\x90\""},  // new in Unicode 15.0
   };
   for (const auto& [in, want] : cases) {
     EXPECT_EQ(quote(in), want);
