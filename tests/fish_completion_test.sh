@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The fish completion, asked through a real fish with `complete -C`: gows's
+# option before the command, the command's own completion after it.
+# Usage: fish_completion_test.sh COMPLETIONS_DIR
+set -u
+if ! command -v fish >/dev/null; then
+    echo "SKIP: fish is not installed (apt-get install fish)"
+    exit 77
+fi
+completions=$(cd "$1" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/bin" "$work/home" "$work/completions"
+# fish loads a command's completion only for a command it can find; these
+# stand in for gows, for a command with a completion of its own, and for go,
+# whose completion fish ships.
+for cmd in gows fakecmd go; do
+    printf '#!/bin/sh\n' >"$work/bin/$cmd"
+    chmod +x "$work/bin/$cmd"
+done
+cp "$completions/gows.fish" "$work/completions/"
+printf "complete -c fakecmd -f -a 'alpha beta'\n" >"$work/completions/fakecmd.fish"
+
+# typed line | a candidate that must be offered (+) or must not be (-)
+cases=(
+    "gows -no|+-no-src"
+    "gows -no|+-no-src=false"
+    "gows -no-src -no|+-no-src"
+    "gows fakec|+fakecmd"
+    "gows -no-src fakec|+fakecmd"
+    "gows -- fakec|+fakecmd"
+    "gows fakecmd al|+alpha"
+    "gows -no-src fakecmd b|+beta"
+    "gows -- fakecmd al|+alpha"
+    "gows -no-src=false -- fakecmd al|+alpha"
+    "gows fakecmd alpha b|+beta"
+    "gows go bu|+build"
+    "gows -no-src go bu|+build"
+    "gows -- go bu|+build"
+    "gows -- -no|--no-src"
+    "gows fakecmd -no|--no-src"
+    "gows fakecmd al|--no-src"
+    "gows al|-alpha"
+)
+passed=0 failed=0
+for c in "${cases[@]}"; do
+    line=${c%|*} want=${c#*|}
+    got=$(HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share \
+          PATH=$work/bin:$PATH fish -c 'set -p fish_complete_path $argv[1]; complete -C $argv[2]' \
+          "$work/completions" "$line" 2>&1 | cut -f1)
+    if grep -qxF -- "${want:1}" <<<"$got"; then found=+; else found=-; fi
+    if [[ $found == "${want:0:1}" ]]; then
+        ((++passed))
+    else
+        ((++failed))
+        echo "FAIL: '$line': expected ${want:1} to be ${want:0:1}offered; got: $(tr '\n' ' ' <<<"$got")"
+    fi
+done
+echo "$passed passed, $failed failed"
+((failed == 0))
