@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# `cmake --install` into a fresh prefix puts the four files where tools of
+# `cmake --install` into a fresh prefix puts the five files where tools of
 # their kind belong, and the installed gows runs. Usage: install_test.sh BUILD_DIR
 set -eu
 prefix=$(mktemp -d)
@@ -7,7 +7,7 @@ trap 'rm -rf "$prefix"' EXIT
 cmake --install "$1" --prefix "$prefix" >/dev/null
 failed=0 passed=0
 for f in bin/gows share/man/man1/gows.1 share/bash-completion/completions/gows \
-         share/zsh/site-functions/_gows; do
+         share/zsh/site-functions/_gows share/fish/vendor_completions.d/gows.fish; do
     if [[ -f $prefix/$f ]]; then
         ((++passed))
     else

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # The zsh completion, driven through a real interactive zsh on a pseudo
 # terminal: each line is typed, completed with TAB, and the resulting command
-# line is written to a file by a key binding. Usage: zsh_completion_test.sh COMPLETIONS_DIR
+# line is written to a file by a key binding. Usage: zsh_completion_test.sh COMPLETIONS_DIR,
+# or zsh_completion_test.sh - for the installed completion, found through
+# zsh's own fpath alone.
 set -u
 if ! command -v zsh >/dev/null; then
     echo "SKIP: zsh is not installed (apt-get install zsh)"
     exit 77
 fi
-completions=$(cd "$1" && pwd)
+completions=-
+[[ $1 == - ]] || completions=$(cd "$1" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/bin" "$work/home"
@@ -36,7 +39,8 @@ HOME=$work/home PATH=$work/bin:$PATH zsh -f /dev/stdin "$completions" "$out" "${
 dir=$1 out=$2; shift 2
 zmodload zsh/zpty
 zpty z zsh -f -i
-zpty -w z "fpath=('$dir' \$fpath); autoload -Uz compinit; compinit -u -D"
+[[ $dir == - ]] || zpty -w z "fpath=('$dir' \$fpath)"
+zpty -w z "autoload -Uz compinit; compinit -u -D"
 zpty -w z "_fakecmd() { compadd alpha beta; }; compdef _fakecmd fakecmd"
 zpty -w z "dumpbuf() { print -r -- \"\$BUFFER\" >> '$out'; BUFFER=''; }; zle -N dumpbuf; bindkey '^T' dumpbuf"
 for line in "$@"; do
