@@ -101,6 +101,31 @@ TEST_F(GoToolchain, NoSrcLeavesTheCallersGopath) {
   EXPECT_TRUE(difference(before, snapshot(ws)).empty());
 }
 
+TEST_F(GoToolchain, ModuleModeErrorReachesTheCallerAsGoWritesIt) {
+  // Without the caller's GO111MODULE=off, go looks for a go.mod and stops:
+  // gows neither hides that nor turns module mode off on its own.
+  Invocation inv = go(ws + "/src/hello", {"go", "install"});
+  std::erase(inv.env, "GO111MODULE=off");
+  Outcome o = run(inv);
+
+  Invocation direct = inv;
+  direct.program = direct.argv0 = goDir + "/go";
+  direct.args = {"install"};
+  direct.env.push_back("GOPATH=" + ws);
+  Outcome d = run(direct);
+  ASSERT_NE(d.status, 0);
+  EXPECT_TRUE(d.err.find("go.mod") != std::string::npos || d.err.find("main module") != std::string::npos)
+      << d.err;
+
+  EXPECT_EQ(o.status, d.status);
+  // gows's own lines first, then go's own words, unchanged.
+  std::size_t logEnd = 0;
+  for (std::size_t i = 0; i < preparedLog(ws).size(); ++i) logEnd = o.err.find('\n', logEnd) + 1;
+  EXPECT_EQ(logMessages(o.err.substr(0, logEnd)), preparedLog(ws));
+  EXPECT_EQ(o.err.substr(logEnd), d.err);
+  EXPECT_FALSE(exists(ws + "/bin/hello"));
+}
+
 TEST_F(GoToolchain, FailingBuildGivesTheToolchainsStatus) {
   makeDirs(ws + "/src/broken");
   writeFile(ws + "/src/broken/broken.go", "package main\n\nfunc main() { undefined() }\n");
