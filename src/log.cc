@@ -9,8 +9,9 @@
 namespace gows {
 namespace {
 
-// "YYYY/MM/DD hh:mm:ss " holds 20 bytes; a year far from now holds more.
-constexpr std::size_t kStampMax = 64;
+// "YYYY/MM/DD hh:mm:ss " holds 20 bytes; this is room for six fields of
+// any value, signs included.
+constexpr std::size_t kStampMax = 96;
 
 char* putDigits(char* out, long value, int width) {
   char buf[24];

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -158,7 +159,9 @@ TEST_F(Gows, TooLittleMemoryEndsInTheFatalLineOrTheCommand) {
       for (int i = 0; i < 300000; ++i) inv.env.push_back("V" + std::to_string(i) + "=1");
       inv.inChild = [mib] {
         // The kernel takes an environment of up to a quarter of the stack limit.
-        rlimit stack{256 << 20, 256 << 20}, as{rlim_t(mib) << 20, rlim_t(mib) << 20};
+        rlimit stack{}, as{rlim_t(mib) << 20, rlim_t(mib) << 20};
+        ::getrlimit(RLIMIT_STACK, &stack);
+        stack.rlim_cur = std::min<rlim_t>(stack.rlim_max, 256 << 20);
         if (::setrlimit(RLIMIT_STACK, &stack) != 0 || ::setrlimit(RLIMIT_AS, &as) != 0) ::_exit(125);
       };
       Outcome o = run(inv);
