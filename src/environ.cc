@@ -44,24 +44,23 @@ bool sameName(const char* other, const char* entry, std::size_t len) {
 }  // namespace
 
 std::size_t commandEnviron(std::span<const char*> entries) {
-  // An open-addressing set of the names kept so far, holding their positions
-  // in `entries`: every command start pays for this, so it stays linear and,
-  // for environments of ordinary size, off the heap. A load of at most two
-  // thirds keeps the probes short and a huge environment's table small.
-  struct Slot {
-    std::uint32_t hash;
-    std::uint32_t index;  // position of the kept entry plus one; 0 marks a free slot
-  };
+  // An open-addressing set of the names kept so far, each slot the position
+  // of a kept entry plus one (0 marks a free slot): every command start pays
+  // for this, so it stays linear and, for environments of ordinary size, off
+  // the heap. The names themselves are compared rather than stored hashes,
+  // and the load stays at most two thirds, so that a huge environment needs
+  // few bytes per entry.
+  using Slot = std::uint32_t;
   std::size_t size = 16;
   while (size < entries.size() + entries.size() / 2 + 1) size *= 2;
-  Slot onStack[256];
+  Slot onStack[512];
   std::unique_ptr<Slot[]> onHeap;
   Slot* table = onStack;
   if (size > std::size(onStack)) {
     onHeap.reset(new Slot[size]);
     table = onHeap.get();
   }
-  std::fill_n(table, size, Slot{0, 0});
+  std::fill_n(table, size, 0);
   const std::size_t mask = size - 1;
 
   std::size_t kept = 0;
@@ -72,14 +71,14 @@ std::size_t commandEnviron(std::span<const char*> entries) {
     if (hashName(e, len, h)) {
       std::size_t at = h & mask;
       bool seen = false;
-      for (; table[at].index != 0; at = (at + 1) & mask) {
-        if (table[at].hash == h && sameName(entries[table[at].index - 1], e, len)) {
+      for (; table[at] != 0; at = (at + 1) & mask) {
+        if (sameName(entries[table[at] - 1], e, len)) {
           seen = true;
           break;
         }
       }
       if (seen) continue;
-      table[at] = {h, static_cast<std::uint32_t>(kept + 1)};
+      table[at] = static_cast<Slot>(kept + 1);
     }
     // Only ever moves an entry forward, over one already passed.
     entries[kept++] = e;
