@@ -14,6 +14,13 @@ function(gzip_in_place file)
   endif()
 endfunction()
 
+# Stripped as Debian strips, the compiler's notes and comments included.
+execute_process(COMMAND "${CPACK_GOWS_STRIP}" --remove-section=.comment --remove-section=.note
+                        "${root}/bin/gows" RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "stripping gows failed")
+endif()
+
 # Debian's zsh searches vendor-completions for packaged completions, not
 # site-functions, which is left to local installs.
 file(MAKE_DIRECTORY "${root}/share/zsh/vendor-completions")
