@@ -6,20 +6,21 @@ set(root "${CPACK_TEMPORARY_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
 set(src "${CPACK_GOWS_SOURCE_DIR}")
 set(doc "${root}/share/doc/${CPACK_PACKAGE_NAME}")
 
-# Compressed as Debian wants: best compression, no name and no time stamp.
-function(gzip_in_place file)
-  execute_process(COMMAND gzip -9nf "${file}" RESULT_VARIABLE failed)
+# Runs the command given as the arguments; the package is not made if it fails.
+function(run_or_fail)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE failed)
   if(failed)
-    message(FATAL_ERROR "gzip ${file} failed")
+    message(FATAL_ERROR "failed: ${ARGN}")
   endif()
 endfunction()
 
+# Compressed as Debian wants: best compression, no name and no time stamp.
+function(gzip_in_place file)
+  run_or_fail(gzip -9nf "${file}")
+endfunction()
+
 # Stripped as Debian strips, the compiler's notes and comments included.
-execute_process(COMMAND "${CPACK_GOWS_STRIP}" --remove-section=.comment --remove-section=.note
-                        "${root}/bin/gows" RESULT_VARIABLE failed)
-if(failed)
-  message(FATAL_ERROR "stripping gows failed")
-endif()
+run_or_fail("${CPACK_GOWS_STRIP}" --remove-section=.comment --remove-section=.note "${root}/bin/gows")
 
 # Debian's zsh searches vendor-completions for packaged completions, not
 # site-functions, which is left to local installs.

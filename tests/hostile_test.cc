@@ -151,12 +151,14 @@ TEST_F(Gows, TooLittleMemoryEndsInTheFatalLineOrTheCommand) {
   makeDirs(ws + "/src");
   makeDirs(ws + "/pkg");
   makeDirs(ws + "/bin");
+  Invocation inv = in(ws + "/src", {});
+  inv.env.push_back("PROBE_EXIT_AT_ONCE=42");
+  for (int i = 0; i < 300000; ++i) inv.env.push_back("V" + std::to_string(i) + "=1");
   for (bool noSrc : {false, true}) {
     for (int mib : {8, 10, 12, 16, 24, 64}) {
-      SCOPED_TRACE((noSrc ? "-no-src, " : "") + std::to_string(mib) + " MiB");
-      Invocation inv = in(ws + "/src", noSrc ? Strings{"-no-src", "tool"} : Strings{"tool"});
-      inv.env.push_back("PROBE_EXIT_AT_ONCE=42");
-      for (int i = 0; i < 300000; ++i) inv.env.push_back("V" + std::to_string(i) + "=1");
+      const std::string label = (noSrc ? "-no-src, " : "") + std::to_string(mib) + " MiB";
+      SCOPED_TRACE(label);
+      inv.args = noSrc ? Strings{"-no-src", "tool"} : Strings{"tool"};
       inv.inChild = [mib] {
         // The kernel takes an environment of up to a quarter of the stack limit.
         rlimit stack{}, as{rlim_t(mib) << 20, rlim_t(mib) << 20};
@@ -180,7 +182,7 @@ TEST_F(Gows, TooLittleMemoryEndsInTheFatalLineOrTheCommand) {
       if (mib == 64) {
         EXPECT_EQ(o.status, 42) << "ample memory runs the command";
       }
-      std::printf("%s%d MiB: %s\n", noSrc ? "-no-src, " : "", mib, o.status == 42 ? "the command ran" : "fatal line");
+      std::printf("%s: %s\n", label.c_str(), o.status == 42 ? "the command ran" : "fatal line");
     }
   }
 }
