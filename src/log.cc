@@ -1,5 +1,6 @@
 #include "log.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,11 +14,12 @@ namespace {
 // any value, signs included.
 constexpr std::size_t kStampMax = 96;
 
-char* putDigits(char* out, long value, int width) {
+char* putDigits(char* out, long long value, int width) {
   char buf[24];
   int n = 0;
   bool negative = value < 0;
-  unsigned long v = negative ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+  unsigned long long v = negative ? 0ULL - static_cast<unsigned long long>(value)
+                                : static_cast<unsigned long long>(value);
   do {
     buf[n++] = static_cast<char>('0' + v % 10);
     v /= 10;
@@ -31,9 +33,10 @@ char* putDigits(char* out, long value, int width) {
 // Writes the line's date, time and the space after them into `out`, which
 // holds kStampMax bytes; returns their length.
 std::size_t formatStamp(const std::tm& t, char* out) {
-  char* p = putDigits(out, 1900L + t.tm_year, 4);
+  // Added in a wider type: the fields may hold any int.
+  char* p = putDigits(out, 1900LL + t.tm_year, 4);
   *p++ = '/';
-  p = putDigits(p, t.tm_mon + 1, 2);
+  p = putDigits(p, 1LL + t.tm_mon, 2);
   *p++ = '/';
   p = putDigits(p, t.tm_mday, 2);
   *p++ = ' ';
@@ -72,6 +75,13 @@ void writeAll(int fd, std::string_view text) {
   while (!text.empty()) {
     ssize_t n = ::write(fd, text.data(), text.size());
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // A non-blocking descriptor, as some parents leave standard error,
+      // that is full for now: a line is only worth anything whole.
+      pollfd p{fd, POLLOUT, 0};
+      if (::poll(&p, 1, -1) >= 0 || errno == EINTR) continue;
+      return;
+    }
     // A write that takes nothing would take nothing the next time too.
     if (n <= 0) return;
     text.remove_prefix(static_cast<std::size_t>(n));

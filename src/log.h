@@ -22,8 +22,9 @@ void logLine(std::string_view message);
 // that operator new calls when it fails.
 [[noreturn]] void logFatalOutOfMemory();
 
-// Writes all of `text` to `fd`, retrying short and interrupted writes; an
-// error or a write that takes nothing ends it, as nothing better can be done.
+// Writes all of `text` to `fd`, retrying short and interrupted writes and
+// waiting while a non-blocking `fd` is full; an error or a write that takes
+// nothing ends it, as nothing better can be done.
 void writeAll(int fd, std::string_view text);
 
 }  // namespace gows

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace gows {
 namespace {
 
@@ -19,6 +21,18 @@ TEST(FormatLogLine, DateTimeMessageNewline) {
   t.tm_year = 99 - 1900;
   t.tm_hour = 23;
   EXPECT_EQ(formatLogLine(t, "x"), "0099/01/05 23:03:09 x\n");
+}
+
+TEST(FormatLogLine, FieldsOfAnyValueFit) {
+  // Added as ints, 1900 + INT_MAX and INT_MAX + 1 would overflow: the
+  // sanitizer build reports it.
+  std::tm t{};
+  t.tm_year = t.tm_mon = t.tm_mday = t.tm_hour = t.tm_min = t.tm_sec = INT_MAX;
+  EXPECT_EQ(formatLogLine(t, "m"),
+            "2147485547/2147483648/2147483647 2147483647:2147483647:2147483647 m\n");
+  t.tm_year = t.tm_mon = t.tm_mday = t.tm_hour = t.tm_min = t.tm_sec = INT_MIN;
+  EXPECT_EQ(formatLogLine(t, "m"),
+            "-2147481748/-2147483647/-2147483648 -2147483648:-2147483648:-2147483648 m\n");
 }
 
 }  // namespace

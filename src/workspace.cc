@@ -64,7 +64,10 @@ bool missing(const std::string& path) {
 void goPathLayout(std::string_view dir) {
   std::optional<std::string_view> root = rootFromPath(dir);
   if (!root) {
-    if (missing(below(dir, DIRNAMES[0]))) {
+    // Asked relative to the working directory, which gows is in: a path
+    // through an unsearchable ancestor, or one longer than PATH_MAX, would
+    // fail for reasons that say nothing about what the directory holds.
+    if (missing(std::string(DIRNAMES[0]))) {
       logFatal("Please make sure your directory has atleast three directories at it's root - " +
                dirNamesText());
     }

@@ -2,14 +2,19 @@
 // states, huge or malformed inputs. Each run must end with the documented
 // message and status, and may create nothing but pkg and bin.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <filesystem>
 
 #include "harness.h"
@@ -19,16 +24,17 @@ using Strings = std::vector<std::string>;
 
 namespace {
 
-// Creates `count` nested directories named `name` below `base`, one relative
-// step at a time, as only that can build a path longer than PATH_MAX.
-void makeDeep(const std::string& base, const std::string& name, int count) {
+// Creates `count` nested directories named `name` below `base`, and `leaf`
+// in the last of them unless it is empty, one relative step at a time, as
+// only that can build a path longer than PATH_MAX.
+void makeDeep(const std::string& base, const std::string& name, int count, const std::string& leaf = "") {
   pid_t pid = ::fork();
   if (pid == 0) {
     if (::chdir(base.c_str()) != 0) ::_exit(1);
     for (int i = 0; i < count; ++i) {
       if (::mkdir(name.c_str(), 0755) != 0 || ::chdir(name.c_str()) != 0) ::_exit(1);
     }
-    ::_exit(0);
+    ::_exit(leaf.empty() || ::mkdir(leaf.c_str(), 0755) == 0 ? 0 : 1);
   }
   int status = 0;
   ::waitpid(pid, &status, 0);
@@ -56,19 +62,63 @@ TEST_F(Gows, WorkingDirectoryDeeperThanPathMax) {
   EXPECT_EQ(o.argv(), (Strings{"tool", "go"}));
   EXPECT_EQ(difference(before, snapshot(ws)), (Strings{"+bin", "+pkg"}));
 
-  // Without a workspace marker anywhere on the long path, the layout check
-  // runs on a path the system cannot look up: it is treated as present.
-  std::string plain = tmp / "plain";
-  makeDirs(plain);
-  makeDeep(plain, name, depth);
-  Invocation other = in(plain, {"tool"});
-  other.cdSteps.assign(depth, name);
-  other.env.erase(other.env.begin() + 1);
-  Outcome p = run(other);
-  EXPECT_EQ(p.status, 0) << p.err;
-  Strings log = logMessages(p.err);
-  ASSERT_EQ(log.size(), 1u);
-  EXPECT_EQ(log[0].substr(0, 16 + plain.size()), "Setting GOPATH: " + plain);
+}
+
+TEST_F(Gows, DirectoryOutOfReachByItsPathIsAskedForSrcItself) {
+  // With no "src" on the path, the directory itself is asked whether it
+  // holds one. Its absolute path cannot be looked up here (an ancestor the
+  // caller may not search; more than PATH_MAX bytes), which must not pass
+  // for an answer.
+  const std::string name(200, 'd');
+  const int depth = 30;
+  struct Case {
+    const char* name;
+    bool withSrc;
+    bool deep;
+  };
+  const Case cases[] = {
+      {"unsearchable parent, no src", false, false},
+      {"unsearchable parent, src present", true, false},
+      {"deeper than PATH_MAX, no src", false, true},
+      {"deeper than PATH_MAX, src present", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir t;
+    std::string locked = t / "locked", dir = locked + "/plain";
+    makeDirs(dir);
+    Invocation inv = in(dir, {"tool"});
+    if (c.deep) {
+      makeDeep(dir, name, depth, c.withSrc ? "src" : "");
+      inv.cdSteps.assign(depth, name);
+      for (int i = 0; i < depth; ++i) dir += "/" + name;
+      inv.env[1] = "PWD=" + dir;
+    } else {
+      // Entered first, then locked, as the caller's shell could be.
+      withoutPermissionBypass(inv);
+      ::chown(locked.c_str(), kNobody, kNobody);
+      ::chown((locked + "/plain").c_str(), kNobody, kNobody);
+      inv.inChild = [locked] { ::chmod(locked.c_str(), 0); };
+      if (c.withSrc) makeDirs(dir + "/src");
+    }
+    auto before = snapshot(t.path());
+    Outcome o = run(inv);
+    ::chmod(locked.c_str(), 0755);
+    Strings log = logMessages(o.err);
+    if (c.withSrc) {
+      EXPECT_EQ(o.status, 0) << o.err;
+      EXPECT_TRUE(o.probeRan());
+      // pkg and bin are asked for by their full paths, which cannot be
+      // looked up: they count as present and are left alone.
+      EXPECT_EQ(log, Strings{"Setting GOPATH: " + dir});
+      EXPECT_EQ(o.var("GOPATH"), dir);
+    } else {
+      EXPECT_EQ(o.status, 1);
+      EXPECT_EQ(log, Strings{kLayoutFatal});
+      EXPECT_FALSE(o.probeRan());
+      EXPECT_TRUE(difference(before, snapshot(t.path())).empty());
+    }
+  }
 }
 
 TEST_F(Gows, UnsearchableParentStillFindsTheWorkspace) {
@@ -126,6 +176,54 @@ TEST_F(Gows, NoWorkspaceCreatesNothingAnywhere) {
   EXPECT_EQ(o.status, 1);
   EXPECT_EQ(logMessages(o.err), Strings{kLayoutFatal});
   EXPECT_TRUE(difference(before, snapshot(tmp.path())).empty());
+}
+
+TEST_F(Gows, LogLinesWaitForANonBlockingStandardErrorThatIsFull) {
+  // A parent may leave standard error a non-blocking pipe; nearly full, it
+  // takes none of the log line at first, and the line must still arrive
+  // whole once the reader catches up.
+  std::string ws = tmp / "ws";
+  makeDirs(ws + "/src/a");
+  int p[2];
+  ASSERT_EQ(::pipe2(p, O_NONBLOCK | O_CLOEXEC), 0);
+  const int capacity = ::fcntl(p[1], F_GETPIPE_SZ);
+  ASSERT_GT(capacity, 0);
+  const std::string filler(static_cast<std::size_t>(capacity) - 5, 'f');
+  ASSERT_EQ(::write(p[1], filler.data(), filler.size()), static_cast<ssize_t>(filler.size()));
+
+  Invocation inv = in(ws + "/src/a", {"tool"});
+  const int w = p[1];
+  inv.inChild = [w] {
+    if (::dup2(w, STDERR_FILENO) < 0) ::_exit(126);
+  };
+  std::string got;
+  std::thread reader([&] {
+    // Late, so that gows meets the pipe full; it reads to the end, when the
+    // parent's copy of the writing end is closed too.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    pollfd r{p[0], POLLIN, 0};
+    char buf[4096];
+    for (;;) {
+      ssize_t n = ::read(p[0], buf, sizeof buf);
+      if (n > 0) {
+        got.append(buf, static_cast<std::size_t>(n));
+      } else if (n == 0) {
+        break;
+      } else if (errno == EAGAIN) {
+        ::poll(&r, 1, 10000);
+      } else {
+        break;
+      }
+    }
+  });
+  Outcome o = run(inv);
+  ::close(w);
+  reader.join();
+  ::close(p[0]);
+  EXPECT_EQ(o.status, 0);
+  EXPECT_TRUE(o.probeRan());
+  ASSERT_EQ(got.substr(0, filler.size()), filler);
+  EXPECT_EQ(logMessages(got.substr(filler.size())), preparedLog(ws));
 }
 
 TEST_F(Gows, ArgumentsAndEnvironmentNearTheSystemLimit) {
