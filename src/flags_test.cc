@@ -28,6 +28,8 @@ TEST(ParseFlags, Table) {
       {{"-no-src=false", "go", "build"}, false, 1, false, ""},
       {{"-no-src=true", "-no-src=0", "go"}, false, 2, false, ""},
       {{"-no-src=F", "--no-src", "go"}, true, 2, false, ""},
+      {{"-no-src", "-no-src", "go"}, true, 2, false, ""},  // given again, still set
+      {{"--no-src", "-no-src=1", "-no-src", "go"}, true, 3, false, ""},
       {{"-no-src", "", "go"}, true, 1, false, ""},
       {{"-no-src", "-", "go"}, true, 1, false, ""},
       {{"-no-src", "true"}, true, 1, false, ""},

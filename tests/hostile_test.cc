@@ -249,24 +249,41 @@ TEST_F(Gows, TooLittleMemoryEndsInTheFatalLineOrTheCommand) {
   makeDirs(ws + "/src");
   makeDirs(ws + "/pkg");
   makeDirs(ws + "/bin");
+  struct Mode {
+    const char* name;
+    Strings args;
+    bool setsGopath;
+  };
+  const Mode modes[] = {
+      {"default", {"tool"}, true},
+      {"-no-src", {"-no-src", "tool"}, false},
+  };
   Invocation inv = in(ws + "/src", {});
   inv.env.push_back("PROBE_EXIT_AT_ONCE=42");
+  inv.env.push_back("");  // PROBE_GOPATH, for the modes that set GOPATH
   for (int i = 0; i < 300000; ++i) inv.env.push_back("V" + std::to_string(i) + "=1");
-  for (bool noSrc : {false, true}) {
-    for (int mib : {8, 10, 12, 16, 24, 64}) {
-      const std::string label = (noSrc ? "-no-src, " : "") + std::to_string(mib) + " MiB";
+  for (const Mode& m : modes) {
+    inv.args = m.args;
+    // The probe exits with 99 rather than 42 when it lacks the GOPATH announced.
+    inv.env[4] = m.setsGopath ? "PROBE_GOPATH=" + ws : "";
+    // Fine steps where the allocations on the way fail one after another
+    // (setting GOPATH grows the C library's copy of the list), then ample.
+    std::vector<int> limits;
+    for (int kib = 8 << 10; kib < 12 << 10; kib += 128) limits.push_back(kib);
+    limits.insert(limits.end(), {16 << 10, 24 << 10, 64 << 10});
+    for (int kib : limits) {
+      const std::string label = std::string(m.name) + ", " + std::to_string(kib) + " KiB";
       SCOPED_TRACE(label);
-      inv.args = noSrc ? Strings{"-no-src", "tool"} : Strings{"tool"};
-      inv.inChild = [mib] {
+      inv.inChild = [kib] {
         // The kernel takes an environment of up to a quarter of the stack limit.
-        rlimit stack{}, as{rlim_t(mib) << 20, rlim_t(mib) << 20};
+        rlimit stack{}, as{rlim_t(kib) << 10, rlim_t(kib) << 10};
         ::getrlimit(RLIMIT_STACK, &stack);
         stack.rlim_cur = std::min<rlim_t>(stack.rlim_max, 256 << 20);
         if (::setrlimit(RLIMIT_STACK, &stack) != 0 || ::setrlimit(RLIMIT_AS, &as) != 0) ::_exit(125);
       };
       Outcome o = run(inv);
       Strings log = logMessages(o.err);
-      Strings before = noSrc ? Strings{} : Strings{"Setting GOPATH: " + ws};
+      Strings before = m.setsGopath ? Strings{"Setting GOPATH: " + ws} : Strings{};
       if (o.status == 42) {
         EXPECT_EQ(log, before);
       } else {
@@ -277,12 +294,48 @@ TEST_F(Gows, TooLittleMemoryEndsInTheFatalLineOrTheCommand) {
         log.pop_back();
         EXPECT_TRUE(log.empty() || log == before);
       }
-      if (mib == 64) {
+      if (kib == 64 << 10) {
         EXPECT_EQ(o.status, 42) << "ample memory runs the command";
       }
       std::printf("%s: %s\n", label.c_str(), o.status == 42 ? "the command ran" : "fatal line");
     }
   }
+}
+
+TEST_F(Gows, WorkingDirectoryBeyondTheMemoryLeftIsTheFatalLine) {
+  if (!GOWS_STATIC_BINARY) GTEST_SKIP() << "the sanitizers' shadow memory needs more address space than the case allows";
+  // 400 steps of 250 bytes and no PWD: the C library finds the working
+  // directory by walking up to the root, in a buffer of the path's size.
+  std::string ws = tmp / "ws";
+  makeDirs(ws + "/src");
+  const std::string name(250, 'd');
+  const int depth = 400;
+  makeDeep(ws + "/src", name, depth);
+  Invocation inv = in(ws + "/src", {"tool"});
+  inv.cdSteps.assign(depth, name);
+  inv.env = {"PATH=" + tools, "TZ=UTC0", "PROBE_EXIT_AT_ONCE=42", "PROBE_GOPATH=" + ws};
+  // From far too little to enough, by steps finer than what the search
+  // needs. Below some limit not even the C library's start-up can run (its
+  // own failure, before gows has any say); from the first run that gets
+  // further, every run must end in one of gows's ways.
+  bool started = false, fatalAlone = false;
+  for (int kib = 1024; kib <= 4096 && !(started && fatalAlone); kib += 16) {
+    SCOPED_TRACE(std::to_string(kib) + " KiB");
+    inv.inChild = [kib] {
+      rlimit as{rlim_t(kib) << 10, rlim_t(kib) << 10};
+      if (::setrlimit(RLIMIT_AS, &as) != 0) ::_exit(125);
+    };
+    Outcome o = run(inv);
+    if (!started && o.status != 42 && o.status != 1) continue;
+    started = true;
+    if (o.status == 42) break;
+    EXPECT_EQ(o.status, 1) << o.err;
+    Strings log = logMessages(o.err);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "cannot allocate memory");
+    fatalAlone = fatalAlone || log.size() == 1;
+  }
+  EXPECT_TRUE(fatalAlone) << "no limit let gows start and then failed the working directory's lookup";
 }
 
 TEST_F(Gows, TooLargeForTheCommandIsTheSystemsRefusal) {

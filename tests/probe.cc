@@ -4,13 +4,15 @@
 // field as a key and a value ended by NUL bytes, and its open descriptors.
 // The exit status is taken from PROBE_EXIT when that is set. With
 // PROBE_EXIT_AT_ONCE set it records nothing and exits with that status, so
-// that it runs even where memory is too tight for a record.
+// that it runs even where memory is too tight for a record; or with 99 if
+// PROBE_GOPATH is set too and GOPATH is not exactly its value.
 
 #include <dirent.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 extern char** environ;
 
@@ -26,7 +28,12 @@ void field(std::string& out, const char* key, const std::string& value) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (const char* status = std::getenv("PROBE_EXIT_AT_ONCE")) return std::atoi(status);
+  if (const char* status = std::getenv("PROBE_EXIT_AT_ONCE")) {
+    const char* want = std::getenv("PROBE_GOPATH");
+    const char* got = std::getenv("GOPATH");
+    if (want != nullptr && (got == nullptr || std::string_view(got) != want)) return 99;
+    return std::atoi(status);
+  }
   std::string out;
   field(out, "pid", std::to_string(::getpid()));
   char* cwd = ::getcwd(nullptr, 0);
