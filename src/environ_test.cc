@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +69,66 @@ TEST(CommandEnviron, NamesWithTheSameHashAreBothKept) {
       in.push_back(exact.back().get());
     }
     EXPECT_EQ(run(in), c.want);
+  }
+}
+
+// FNV-1a, as the list hashes names: only to pick names that share a probe
+// chain of the smallest table, so that comparing them is what tells them apart.
+std::uint32_t chainOf(const std::string& name) {
+  std::uint32_t h = 2166136261u;
+  for (unsigned char c : name) h = (h ^ c) * 16777619u;
+  return h & 15;
+}
+
+// The first k for which every name that `make` gives for k lies in one chain.
+std::vector<std::string> sameChain(const std::function<std::vector<std::string>(int)>& make) {
+  for (int k = 0; k < 100000; ++k) {
+    std::vector<std::string> names = make(k);
+    if (std::all_of(names.begin(), names.end(),
+                    [&](const std::string& n) { return chainOf(n) == chainOf(names[0]); })) {
+      return names;
+    }
+  }
+  ADD_FAILURE() << "no names share a chain";
+  return make(0);
+}
+
+TEST(CommandEnviron, NamesInOneProbeChainAreToldApartWhole) {
+  const std::vector<std::vector<std::string>> families = {
+      // Each a prefix of the next.
+      sameChain([](int i) { std::string b = "P" + std::to_string(i); return std::vector<std::string>{b, b + "X", b + "XX"}; }),
+      sameChain([](int i) { std::string b = "X" + std::to_string(i); return std::vector<std::string>{b + "XX", b + "X", b}; }),
+      // Differing in the first byte alone, and in the last alone: a and q
+      // differ above the bits that pick the chain, so they always share one.
+      sameChain([](int i) { std::string b = std::to_string(i) + "Z"; return std::vector<std::string>{"a" + b, "q" + b}; }),
+      sameChain([](int i) { std::string b = "Z" + std::to_string(i); return std::vector<std::string>{b + "a", b + "q"}; }),
+  };
+  for (const std::vector<std::string>& names : families) {
+    SCOPED_TRACE(names[0] + " " + names[1]);
+    std::vector<std::string> storage, want;
+    for (int round = 0; round < 2; ++round) {
+      for (const std::string& n : names) storage.push_back(n + "=" + std::to_string(round));
+    }
+    for (const std::string& n : names) want.push_back(n + "=0");
+    std::vector<const char*> in;
+    for (const std::string& e : storage) in.push_back(e.c_str());
+    EXPECT_EQ(run(in), want);
+  }
+}
+
+TEST(CommandEnviron, TableSizesOnBothSidesOfTheHeap) {
+  // The table lives on the stack up to 341 names and on the heap beyond;
+  // the sanitizer build sees any slot written past either.
+  for (std::size_t n : {340u, 341u, 342u, 343u, 682u, 683u, 684u}) {
+    SCOPED_TRACE(n);
+    std::vector<std::string> storage, want;
+    for (std::size_t i = 0; i < n; ++i) storage.push_back("N" + std::to_string(i) + "=1");
+    want = storage;
+    storage.push_back("N0=2");
+    storage.push_back("N" + std::to_string(n - 1) + "=2");
+    std::vector<const char*> in;
+    for (const std::string& e : storage) in.push_back(e.c_str());
+    EXPECT_EQ(run(in), want);
   }
 }
 

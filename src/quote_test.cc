@@ -24,6 +24,17 @@ TEST(Quote, Table) {
       {"a\xc3", R"("a\xc3")"},                         // truncated sequence
       {"\xc0\xaf", R"("\xc0\xaf")"},                   // overlong "/"
       {"\xed\xa0\x80", R"("\xed\xa0\x80")"},           // surrogate
+      {"\xed\xbf\xbf", R"("\xed\xbf\xbf")"},           // last low surrogate
+      {"\xed\xa0\xbd\xed\xb8\x80", R"("\xed\xa0\xbd\xed\xb8\x80")"},  // a pair, as CESU-8 writes it
+      {"\xed\x9f\xbf", R"("\ud7ff")"},                 // just below the surrogates
+      {"\xe0\x80\xaf", R"("\xe0\x80\xaf")"},           // overlong, three bytes
+      {"\xf0\x80\x80\xaf", R"("\xf0\x80\x80\xaf")"},   // overlong, four bytes
+      {"\xe0\x9f\xbf", R"("\xe0\x9f\xbf")"},           // overlong U+07FF
+      {"\xf0\x8f\xbf\xbf", R"("\xf0\x8f\xbf\xbf")"},   // overlong U+FFFF
+      {"\xf4\x8f\xbf\xbf", R"("\U0010ffff")"},          // the last code point
+      {"\xf4\x90\x80\x80", R"("\xf4\x90\x80\x80")"},   // U+110000, past the last
+      {"\xf7\xbf\xbf\xbf", R"("\xf7\xbf\xbf\xbf")"},   // the largest four-byte form
+      {"\xf8\x88\x80\x80\x80", R"("\xf8\x88\x80\x80\x80")"},  // five bytes
       {"\xc2\x85", R"("\u0085")"},                     // C1 control
       {"\xc2\xa0", R"("\u00a0")"},                     // no-break space
       {"\xe2\x80\x8b", R"("\u200b")"},                 // zero-width space
