@@ -1,25 +1,47 @@
-// Lexical path cleaning.
+// Lexical path cleaning, against a plain reference: split at "/", keep a
+// stack of names, and join them again.
 #include <string>
+#include <vector>
 
 #include "fuzz_common.h"
 #include "look_path.h"
 
+namespace {
+
+std::string referenceClean(const std::string& path) {
+  const bool rooted = !path.empty() && path[0] == '/';
+  std::vector<std::string> names;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t slash = path.find('/', start);
+    if (slash == std::string::npos) slash = path.size();
+    std::string name = path.substr(start, slash - start);
+    start = slash + 1;
+    if (name.empty() || name == ".") continue;
+    if (name == "..") {
+      if (!names.empty() && names.back() != "..") {
+        names.pop_back();
+      } else if (!rooted) {
+        names.push_back(name);  // a relative path keeps its leading ".."
+      }
+      continue;  // and a rooted one drops those above "/"
+    }
+    names.push_back(name);
+  }
+  std::string out = rooted ? "/" : "";
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) out += '/';
+    out += names[i];
+  }
+  return out.empty() ? "." : out;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string in(reinterpret_cast<const char*>(data), size);
   std::string out = gows::cleanPath(in);
-  FUZZ_CHECK(!out.empty());
+  FUZZ_CHECK(out == referenceClean(in));
   FUZZ_CHECK(gows::cleanPath(out) == out);  // idempotent
-  FUZZ_CHECK(out.find("//") == std::string::npos);
-  FUZZ_CHECK(out.find("/./") == std::string::npos);
-  FUZZ_CHECK(out == "/" || out.back() != '/');
-  FUZZ_CHECK(out == "." || !out.starts_with("./"));
-  FUZZ_CHECK(!out.ends_with("/.") && !(out.size() > 1 && out.starts_with("/..") &&
-                                       (out.size() == 3 || out[3] == '/')));
-  FUZZ_CHECK((in.size() > 0 && in[0] == '/') == (out[0] == '/'));
-  // ".." survives only at the front of a relative path.
-  for (std::size_t at = out.find("/.."); at != std::string::npos; at = out.find("/..", at + 1)) {
-    bool whole = at + 3 == out.size() || out[at + 3] == '/';
-    if (whole) FUZZ_CHECK(out[0] != '/' && out.substr(0, at).find_first_not_of("./") == std::string::npos);
-  }
   return 0;
 }

@@ -77,6 +77,13 @@ TEST_F(Gows, CreatesWhatIsMissingInOrderAndNothingElse) {
       {"pkg a link loop, which cannot be looked up",
        [](const std::string& ws) { ::symlink("pkg", (ws + "/pkg").c_str()); },
        {"Creating directory bin"}, false, true},
+      {"pkg a read-only file, bin a dangling link, files below src",
+       [](const std::string& ws) {
+         writeFile(ws + "/pkg", "not a directory", 0400);
+         ::symlink("nowhere", (ws + "/bin").c_str());
+         writeFile(ws + "/src/a/keep", "content");
+       },
+       {"Creating directory bin"}, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -86,6 +93,7 @@ TEST_F(Gows, CreatesWhatIsMissingInOrderAndNothingElse) {
     c.prepare(ws);
     Invocation inv = in(ws + "/src/a/b", {"tool"});
     inv.umask = c.umask;
+    auto before = snapshot(ws);
     Outcome o = run(inv);
     Strings want{"Setting GOPATH: " + ws};
     want.insert(want.end(), c.wantLog.begin(), c.wantLog.end());
@@ -94,12 +102,17 @@ TEST_F(Gows, CreatesWhatIsMissingInOrderAndNothingElse) {
     EXPECT_TRUE(o.probeRan());
     EXPECT_EQ(isDir(ws + "/pkg"), c.pkgIsDir);
     EXPECT_EQ(isDir(ws + "/bin"), c.binIsDir);
-    for (const std::string& made : c.wantLog) {
-      std::string name = made.substr(made.rfind(' ') + 1);
+    Strings made;
+    for (const std::string& line : c.wantLog) {
+      std::string name = line.substr(line.rfind(' ') + 1);
       if (isDir(ws + "/" + name)) {  // announced and made
         EXPECT_EQ(modeOf(ws + "/" + name), c.createdMode) << name;
+        made.push_back("+" + name);
       }
     }
+    // Nothing else is created, changed or removed, whatever was there.
+    std::sort(made.begin(), made.end());
+    EXPECT_EQ(difference(before, snapshot(ws)), made);
   }
 }
 
@@ -155,13 +168,13 @@ TEST_F(Gows, NoWorkspaceIsFatalAndTouchesNothing) {
     makeDirs(tmp / dir);
     Invocation inv = in(tmp / dir, {"tool"});
     inv.env.push_back("GOPATH=/caller");
+    auto before = snapshot(tmp.path());
     Outcome o = run(inv);
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(logMessages(o.err), Strings{kLayoutFatal});
     EXPECT_FALSE(o.probeRan());
-    EXPECT_FALSE(exists(tmp / dir + "/pkg"));
-    EXPECT_FALSE(exists(tmp / dir + "/bin"));
-    EXPECT_FALSE(exists(tmp / "u/pkg"));
+    // Not below the directory, not beside the component that holds "src".
+    EXPECT_EQ(difference(before, snapshot(tmp.path())), Strings{});
   }
 }
 
@@ -365,6 +378,36 @@ TEST_F(Gows, SearchesPathInOrderForAnExecutableFile) {
   EXPECT_EQ(o.err, "");
 }
 
+TEST_F(Gows, PathCandidatesAreCleanedBeforeTheyAreLookedUp) {
+  // link -> real/sub, so "link/.." is real to the system but the directory
+  // holding the link when cleaned as text: the candidate is the latter.
+  makeDirs(tmp / "real/sub");
+  ::symlink((tmp / "real/sub").c_str(), (tmp / "link").c_str());
+  writeFile(tmp / "real/bin/cmd", "#!/bin/sh\nexit 9\n", 0755);
+  struct Case {
+    const char* name;
+    bool besideTheLink;  // a program at tmp/bin/cmd
+    int status;
+    Strings log;
+  };
+  const Case cases[] = {
+      {"the program beside the link's parent runs", true, 0, {}},
+      {"the one beside the link's target is never found", false, 1,
+       {"exec: \"cmd\": executable file not found in $PATH"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(tmp / "bin/cmd");
+    if (c.besideTheLink) installProbe(tmp / "bin/cmd");
+    Invocation inv = in(tmp.path(), {"-no-src", "cmd"});
+    inv.env[0] = "PATH=" + tmp / "link/../bin";
+    Outcome o = run(inv);
+    EXPECT_EQ(o.status, c.status);
+    EXPECT_EQ(o.probeRan(), c.besideTheLink);
+    EXPECT_EQ(logMessages(o.err), c.log);
+  }
+}
+
 TEST_F(Gows, AnyExecuteBitMakesTheFileTheProgram) {
   // Group or other alone is enough for the search. The file is the caller's,
   // so the system then runs it for root and refuses it to anyone else (the
@@ -414,12 +457,16 @@ TEST_F(Gows, CommandNotFoundOrNotRunnableIsFatal) {
   makeDirs(tmp / "dir");
   writeFile(tmp / "plain", "data", 0644);
   writeFile(tmp / "garbage", "\x01\x02garbage", 0755);
+  makeDirs(tmp / "cmds/dir");
+  writeFile(tmp / "cmds/plain", "echo hi\n", 0644);
+  writeFile(tmp / "cmds/unknown", "\x7f" "ELF-not-really", 0755);
+  writeFile(tmp / "cmds/empty", "", 0755);
   struct Case {
     Strings env;
     std::string name;
     std::string message;
   };
-  const std::string p = tmp.path();
+  const std::string p = tmp.path(), c = tmp / "cmds";
   const Case cases[] = {
       {{"PATH=" + tools}, "nosuch", "exec: \"nosuch\": executable file not found in $PATH"},
       {{}, "tool", "exec: \"tool\": executable file not found in $PATH"},
@@ -431,14 +478,21 @@ TEST_F(Gows, CommandNotFoundOrNotRunnableIsFatal) {
       {{"PATH=" + tools}, p + "/plain/x",
        "exec: \"" + p + "/plain/x\": stat " + p + "/plain/x: not a directory"},
       {{"PATH=" + tools}, p + "/garbage", "exec format error"},
+      // Along a PATH that holds them, named with a slash or not.
+      {{"PATH=" + c}, c + "/dir", "exec: \"" + c + "/dir\": permission denied"},
+      {{"PATH=" + c}, c + "/plain", "exec: \"" + c + "/plain\": permission denied"},
+      {{"PATH=" + c}, c + "/unknown", "exec format error"},
+      {{"PATH=" + c}, c + "/empty", "exec format error"},
+      {{"PATH=" + c}, "dir", "exec: \"dir\": executable file not found in $PATH"},
+      {{"PATH=" + c}, "plain", "exec: \"plain\": executable file not found in $PATH"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Invocation inv = in(p, {"-no-src", c.name});
-    inv.env = c.env;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Invocation inv = in(p, {"-no-src", k.name});
+    inv.env = k.env;
     Outcome o = run(inv);
     EXPECT_EQ(o.status, 1);
-    EXPECT_EQ(logMessages(o.err), Strings{c.message});
+    EXPECT_EQ(logMessages(o.err), Strings{k.message});
     EXPECT_FALSE(o.probeRan());
   }
 }

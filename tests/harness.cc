@@ -203,7 +203,7 @@ std::map<std::string, std::string> snapshot(const std::string& dir) {
       std::ifstream f(it->path(), std::ios::binary);
       d += " " + std::string(std::istreambuf_iterator<char>(f), {});
     }
-    entries[fs::relative(it->path(), dir).string()] = d;
+    entries[it->path().lexically_relative(dir).string()] = d;  // links left unfollowed
   }
   return entries;
 }

@@ -154,30 +154,6 @@ TEST_F(Gows, ReadOnlyRootStillRunsTheCommand) {
   EXPECT_TRUE(difference(before, snapshot(ws)).empty());
 }
 
-TEST_F(Gows, ExistingEntriesOfAnyKindAreLeftAlone) {
-  std::string ws = tmp / "ws";
-  makeDirs(ws + "/src/a");
-  writeFile(ws + "/pkg", "not a directory", 0400);
-  ::symlink("nowhere", (ws + "/bin").c_str());
-  writeFile(ws + "/src/a/keep", "content");
-  auto before = snapshot(ws);
-  Outcome o = run(in(ws + "/src/a", {"tool"}));
-  EXPECT_EQ(o.status, 0);
-  // The dangling link reads as missing, and making a directory over it fails.
-  EXPECT_EQ(logMessages(o.err), (Strings{"Setting GOPATH: " + ws, "Creating directory bin"}));
-  EXPECT_TRUE(difference(before, snapshot(ws)).empty());
-}
-
-TEST_F(Gows, NoWorkspaceCreatesNothingAnywhere) {
-  std::string dir = tmp / "u/mysrc/app";
-  makeDirs(dir);
-  auto before = snapshot(tmp.path());
-  Outcome o = run(in(dir, {"tool"}));
-  EXPECT_EQ(o.status, 1);
-  EXPECT_EQ(logMessages(o.err), Strings{kLayoutFatal});
-  EXPECT_TRUE(difference(before, snapshot(tmp.path())).empty());
-}
-
 TEST_F(Gows, LogLinesWaitForANonBlockingStandardErrorThatIsFull) {
   // A parent may leave standard error a non-blocking pipe; nearly full, it
   // takes none of the log line at first, and the line must still arrive
@@ -414,34 +390,6 @@ TEST_F(Gows, StartedWithoutAnyArguments) {
               o.err == "no command to run\nUsage of gows" + usage)
       << o.err;
   EXPECT_FALSE(exists(tmp / "ws/pkg"));
-}
-
-TEST_F(Gows, CommandsThatCannotRun) {
-  makeDirs(tmp / "cmds/dir");
-  writeFile(tmp / "cmds/plain", "echo hi\n", 0644);
-  writeFile(tmp / "cmds/unknown", "\x7f" "ELF-not-really", 0755);
-  writeFile(tmp / "cmds/empty", "", 0755);
-  struct Case {
-    std::string name;
-    std::string message;
-  };
-  const std::string c = tmp / "cmds";
-  const Case cases[] = {
-      {c + "/dir", "exec: \"" + c + "/dir\": permission denied"},
-      {c + "/plain", "exec: \"" + c + "/plain\": permission denied"},
-      {c + "/unknown", "exec format error"},
-      {c + "/empty", "exec format error"},
-      {"dir", "exec: \"dir\": executable file not found in $PATH"},
-      {"plain", "exec: \"plain\": executable file not found in $PATH"},
-  };
-  for (const Case& k : cases) {
-    SCOPED_TRACE(k.name);
-    Invocation inv = in(tmp.path(), {"-no-src", k.name});
-    inv.env[0] = "PATH=" + c;
-    Outcome o = run(inv);
-    EXPECT_EQ(o.status, 1);
-    EXPECT_EQ(logMessages(o.err), Strings{k.message});
-  }
 }
 
 }  // namespace
