@@ -219,8 +219,36 @@ TEST_F(Gows, ArgumentsAndEnvironmentNearTheSystemLimit) {
   EXPECT_EQ(env.back(), "V14999=14999");
 }
 
+// The outcomes of `inv` under address-space limits from `fromKiB` up by
+// `stepKiB` until the command runs (the probe's 42) or `toKiB` is passed,
+// from the first run that got as far as gows's own code: the fatal line (1)
+// or the command (42, or 99 without the GOPATH announced). Below that not
+// even the C library's start-up can run, which is before gows has any say.
+std::vector<std::pair<int, Outcome>> underMemoryLimits(Invocation inv, int fromKiB, int stepKiB, int toKiB) {
+  std::vector<std::pair<int, Outcome>> outcomes;
+  for (int kib = fromKiB; kib <= toKiB; kib += stepKiB) {
+    inv.inChild = [kib] {
+      // The kernel takes an environment of up to a quarter of the stack limit.
+      rlimit stack{}, as{rlim_t(kib) << 10, rlim_t(kib) << 10};
+      ::getrlimit(RLIMIT_STACK, &stack);
+      stack.rlim_cur = std::min<rlim_t>(stack.rlim_max, 256 << 20);
+      if (::setrlimit(RLIMIT_STACK, &stack) != 0 || ::setrlimit(RLIMIT_AS, &as) != 0) ::_exit(125);
+    };
+    Outcome o = run(inv);
+    if (outcomes.empty() && o.status != 1 && o.status != 42 && o.status != 99) continue;
+    outcomes.emplace_back(kib, o);
+    if (o.status == 42) break;
+  }
+  return outcomes;
+}
+
+// The sanitizers' shadow memory needs far more address space than any of
+// these limits, and an emulator reserves its own.
+#define SKIP_UNLESS_MEMORY_CAN_BE_LIMITED()                                              \
+  if (GOWS_SANITIZED) GTEST_SKIP() << "the sanitizers' shadow memory needs more address space than the limits allow"
+
 TEST_F(Gows, TooLittleMemoryEndsInTheFatalLineOrTheCommand) {
-  if (!GOWS_STATIC_BINARY) GTEST_SKIP() << "the sanitizers' shadow memory needs more address space than the case allows";
+  SKIP_UNLESS_MEMORY_CAN_BE_LIMITED();
   std::string ws = tmp / "ws";
   makeDirs(ws + "/src");
   makeDirs(ws + "/pkg");
@@ -239,25 +267,17 @@ TEST_F(Gows, TooLittleMemoryEndsInTheFatalLineOrTheCommand) {
   inv.env.push_back("");  // PROBE_GOPATH, for the modes that set GOPATH
   for (int i = 0; i < 300000; ++i) inv.env.push_back("V" + std::to_string(i) + "=1");
   for (const Mode& m : modes) {
+    SCOPED_TRACE(m.name);
     inv.args = m.args;
     // The probe exits with 99 rather than 42 when it lacks the GOPATH announced.
     inv.env[4] = m.setsGopath ? "PROBE_GOPATH=" + ws : "";
-    // Fine steps where the allocations on the way fail one after another
-    // (setting GOPATH grows the C library's copy of the list), then ample.
-    std::vector<int> limits;
-    for (int kib = 8 << 10; kib < 12 << 10; kib += 128) limits.push_back(kib);
-    limits.insert(limits.end(), {16 << 10, 24 << 10, 64 << 10});
-    for (int kib : limits) {
-      const std::string label = std::string(m.name) + ", " + std::to_string(kib) + " KiB";
-      SCOPED_TRACE(label);
-      inv.inChild = [kib] {
-        // The kernel takes an environment of up to a quarter of the stack limit.
-        rlimit stack{}, as{rlim_t(kib) << 10, rlim_t(kib) << 10};
-        ::getrlimit(RLIMIT_STACK, &stack);
-        stack.rlim_cur = std::min<rlim_t>(stack.rlim_max, 256 << 20);
-        if (::setrlimit(RLIMIT_STACK, &stack) != 0 || ::setrlimit(RLIMIT_AS, &as) != 0) ::_exit(125);
-      };
-      Outcome o = run(inv);
+    // Steps fine enough to meet each allocation on the way failing in turn
+    // (setting GOPATH grows the C library's copy of the list).
+    auto outcomes = underMemoryLimits(inv, 4 << 10, 128, 64 << 10);
+    ASSERT_FALSE(outcomes.empty());
+    EXPECT_EQ(outcomes.back().second.status, 42) << "ample memory runs the command";
+    for (const auto& [kib, o] : outcomes) {
+      SCOPED_TRACE(std::to_string(kib) + " KiB");
       Strings log = logMessages(o.err);
       Strings before = m.setsGopath ? Strings{"Setting GOPATH: " + ws} : Strings{};
       if (o.status == 42) {
@@ -270,16 +290,14 @@ TEST_F(Gows, TooLittleMemoryEndsInTheFatalLineOrTheCommand) {
         log.pop_back();
         EXPECT_TRUE(log.empty() || log == before);
       }
-      if (kib == 64 << 10) {
-        EXPECT_EQ(o.status, 42) << "ample memory runs the command";
-      }
-      std::printf("%s: %s\n", label.c_str(), o.status == 42 ? "the command ran" : "fatal line");
     }
+    std::printf("%s: the fatal line from %d KiB, the command from %d KiB\n", m.name, outcomes.front().first,
+                outcomes.back().first);
   }
 }
 
 TEST_F(Gows, WorkingDirectoryBeyondTheMemoryLeftIsTheFatalLine) {
-  if (!GOWS_STATIC_BINARY) GTEST_SKIP() << "the sanitizers' shadow memory needs more address space than the case allows";
+  SKIP_UNLESS_MEMORY_CAN_BE_LIMITED();
   // 400 steps of 250 bytes and no PWD: the C library finds the working
   // directory by walking up to the root, in a buffer of the path's size.
   std::string ws = tmp / "ws";
@@ -290,21 +308,13 @@ TEST_F(Gows, WorkingDirectoryBeyondTheMemoryLeftIsTheFatalLine) {
   Invocation inv = in(ws + "/src", {"tool"});
   inv.cdSteps.assign(depth, name);
   inv.env = {"PATH=" + tools, "TZ=UTC0", "PROBE_EXIT_AT_ONCE=42", "PROBE_GOPATH=" + ws};
-  // From far too little to enough, by steps finer than what the search
-  // needs. Below some limit not even the C library's start-up can run (its
-  // own failure, before gows has any say); from the first run that gets
-  // further, every run must end in one of gows's ways.
-  bool started = false, fatalAlone = false;
-  for (int kib = 1024; kib <= 4096 && !(started && fatalAlone); kib += 16) {
+  auto outcomes = underMemoryLimits(inv, 1 << 10, 16, 64 << 10);
+  ASSERT_FALSE(outcomes.empty());
+  EXPECT_EQ(outcomes.back().second.status, 42) << "ample memory runs the command";
+  bool fatalAlone = false;
+  for (const auto& [kib, o] : outcomes) {
     SCOPED_TRACE(std::to_string(kib) + " KiB");
-    inv.inChild = [kib] {
-      rlimit as{rlim_t(kib) << 10, rlim_t(kib) << 10};
-      if (::setrlimit(RLIMIT_AS, &as) != 0) ::_exit(125);
-    };
-    Outcome o = run(inv);
-    if (!started && o.status != 42 && o.status != 1) continue;
-    started = true;
-    if (o.status == 42) break;
+    if (o.status == 42) continue;
     EXPECT_EQ(o.status, 1) << o.err;
     Strings log = logMessages(o.err);
     ASSERT_FALSE(log.empty());
