@@ -7,22 +7,39 @@ _gows()
     local cur prev words cword
     _init_completion || return
 
+    # COMP_WORDS as bash split it: "-no-src=false" arrives as "-no-src", "="
+    # and "false", and _command_offset counts in these words.
     local i=1 options=1
-    while ((i < cword)); do
-        case ${words[i]} in
+    while ((i < COMP_CWORD)); do
+        case ${COMP_WORDS[i]} in
             --) options=0; ((i++)); break ;;
-            -?*) ((i++)) ;;
+            -?*)
+                ((i++))
+                if [[ ${COMP_WORDS[i]-} == = ]] && ((i < COMP_CWORD)); then
+                    ((i++))
+                    # The value, unless the cursor is on it.
+                    ((i < COMP_CWORD)) && ((i++))
+                fi
+                ;;
             *) break ;;
         esac
     done
 
-    if ((i < cword)); then
+    if ((i < COMP_CWORD)); then
         _command_offset $i
         return
     fi
-    if ((options)) && [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W '-no-src -no-src=true -no-src=false --' -- "$cur"))
-        return
+    if ((options)); then
+        if [[ ${COMP_WORDS[i]-} == = || ${COMP_WORDS[i - 1]-} == = ]]; then
+            # The value of -no-src=, with bash's "=" a word of its own.
+            [[ $cur == = ]] && cur=
+            COMPREPLY=($(compgen -W 'true false' -- "$cur"))
+            return
+        fi
+        if [[ $cur == -* ]]; then
+            COMPREPLY=($(compgen -W '-no-src -no-src=true -no-src=false --' -- "$cur"))
+            return
+        fi
     fi
     COMPREPLY=($(compgen -c -- "$cur"))
 } &&

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The bash completion, through a real interactive bash on a pseudo terminal,
+# set up as a new user's: ~/.bashrc from /etc/skel, which loads
+# bash-completion, and the completion where bash-completion looks for a
+# user's own, ~/.local/share/bash-completion/completions. Each line is typed,
+# completed with one TAB, and the resulting command line compared.
+# Usage: bash_completion_test.sh COMPLETIONS_DIR
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+if [[ ! -r /usr/share/bash-completion/bash_completion ]]; then
+    echo "SKIP: bash-completion is not installed (apt-get install bash-completion)"
+    exit 77
+fi
+if ! command -v zsh >/dev/null; then
+    echo "SKIP: zsh, which drives the pseudo terminal, is not installed (apt-get install zsh)"
+    exit 77
+fi
+completions=$(cd "$1" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+home=$work/home
+mkdir -p "$work/bin" "$home/.local/share/bash-completion/completions"
+cp /etc/skel/.bashrc "$home/"
+for cmd in gows fakecmd; do
+    printf '#!/bin/sh\n' >"$work/bin/$cmd"
+    chmod +x "$work/bin/$cmd"
+done
+cp "$completions/gows.bash" "$home/.local/share/bash-completion/completions/gows"
+echo 'complete -W "alpha beta" fakecmd' >"$home/.local/share/bash-completion/completions/fakecmd"
+
+# typed line -> the line after one TAB
+cases=(
+    "gows fakec"                          "gows fakecmd "
+    "gows -no"                            "gows -no-src"
+    "gows -no-src fakec"                  "gows -no-src fakecmd "
+    "gows --no-src fakec"                 "gows --no-src fakecmd "
+    "gows -- fakec"                       "gows -- fakecmd "
+    "gows -no-src -- fakec"               "gows -no-src -- fakecmd "
+    "gows fakecmd al"                     "gows fakecmd alpha "
+    "gows -no-src fakecmd b"              "gows -no-src fakecmd beta "
+    "gows -- fakecmd al"                  "gows -- fakecmd alpha "
+    "gows fakecmd alpha b"                "gows fakecmd alpha beta "
+    # bash hands "-no-src=VALUE" over as three words: -no-src, = and VALUE.
+    "gows -no-src=false -- fakecmd al"    "gows -no-src=false -- fakecmd alpha "
+    "gows -no-src=true fakec"             "gows -no-src=true fakecmd "
+    "gows -no-src=true fakecmd b"         "gows -no-src=true fakecmd beta "
+    "gows --no-src=false fakecmd al"      "gows --no-src=false fakecmd alpha "
+    "gows --no-src=1 -- fakecmd b"        "gows --no-src=1 -- fakecmd beta "
+    "gows -no-src=false -no-src fakec"    "gows -no-src=false -no-src fakecmd "
+    "gows -no-src=fa"                     "gows -no-src=false "
+    "gows -no-src=t"                      "gows -no-src=true "
+    # What follows the options or the command's name is never gows's.
+    "gows -- -no"                         "gows -- -no"
+    "gows fakecmd -no"                    "gows fakecmd -no"
+)
+lines=()
+for ((k = 0; k < ${#cases[@]}; k += 2)); do lines+=("${cases[k]}"); done
+
+out=$work/out
+HOME=$home PATH=$work/bin:/usr/bin:/bin TERM=dumb \
+    zsh -f "$here/pty_complete.zsh" "$out" bash "bash -i" "${lines[@]}"
+
+passed=0 failed=0
+mapfile -t got < <(grep -v '^READY$' "$out" 2>/dev/null)
+for ((k = 0; k < ${#cases[@]}; k += 2)); do
+    want=${cases[k + 1]} have=${got[k / 2]-}
+    if [[ $have == "$want" ]]; then
+        ((++passed))
+    else
+        ((++failed))
+        echo "FAIL: '${cases[k]}' completed to '$have', expected '$want'"
+    fi
+done
+[[ ${got[${#cases[@]} / 2]-} == END ]] || { ((++failed)); echo "FAIL: the shell did not take every line"; }
+echo "$passed passed, $failed failed"
+((failed == 0))
