@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Completion of an installed gows in bash, zsh and fish, each set up as a new
+# user has it: bash with ~/.bashrc from /etc/skel, zsh with the .zshrc that
+# zsh-newuser-install offers (/etc/zsh/newuser.zshrc.recommended), fish with
+# no configuration. Where the README's table says a shell needs one line for
+# this install, the test first shows that it does, then adds exactly that
+# line. Usage: installed_completion_test.sh usr-local|home-local|package
+# (gows installed by cmake --install into /usr/local, into ~/.local, or by the
+# Debian package).
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+kind=$1
+for tool in zsh fish; do
+    command -v $tool >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
+done
+[[ -r /usr/share/bash-completion/bash_completion ]] || { echo "FAIL: bash-completion is not installed"; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The README's table: the one line each shell needs, none where it is empty.
+bash_line='' zsh_line='' fish_line=''
+case $kind in
+    usr-local)
+        bin=/usr/local/bin
+        fish_line='set -p fish_complete_path /usr/local/share/fish/vendor_completions.d' ;;
+    home-local)
+        bin=$HOME/.local/bin
+        zsh_line='fpath=(~/.local/share/zsh/site-functions $fpath)' ;;
+    package)
+        bin=/usr/bin ;;
+    *) echo "unknown install: $kind"; exit 2 ;;
+esac
+[[ -x $bin/gows ]] || { echo "FAIL: no gows in $bin"; exit 1; }
+# Root gets a home of its own for the shells' files; an ordinary user keeps
+# the real one, where ~/.local is, with zsh's and fish's configuration
+# directories pointed at fresh ones.
+if [[ $kind != home-local ]]; then
+    export HOME=$work/home
+    mkdir -p "$HOME"
+    cp /etc/skel/.bashrc "$HOME/"
+fi
+[[ -r $HOME/.bashrc ]] || cp /etc/skel/.bashrc "$HOME/"
+export ZDOTDIR=$work/zdotdir XDG_CONFIG_HOME=$work/config
+mkdir -p "$ZDOTDIR" "$XDG_CONFIG_HOME/fish"
+export PATH=$bin:/usr/bin:/bin TERM=dumb
+
+passed=0 failed=0
+check() {  # check WHAT GOT WANT
+    if [[ $2 == "$3" ]]; then
+        ((++passed))
+    else
+        ((++failed))
+        echo "FAIL: $1: got '$2', expected '$3'"
+    fi
+}
+
+# pty SHELL: the lines after one TAB each, in the interactive shell.
+typed=("gows -no-s" "gows git reba")
+want=("gows -no-src" "gows git rebase ")
+pty() {
+    rm -f "$work/out"
+    zsh -f "$here/pty_complete.zsh" "$work/out" "$1" "$1 -i" "${typed[@]}"
+    grep -v '^READY$' "$work/out" 2>/dev/null
+}
+run_bash() { mapfile -t got < <(pty bash); }
+run_zsh() {
+    { [[ -z $zsh_line ]] || echo "$zsh_line"; cat /etc/zsh/newuser.zshrc.recommended; } >"$ZDOTDIR/.zshrc"
+    rm -f "$HOME"/.zcompdump* "$ZDOTDIR"/.zcompdump*
+    mapfile -t got < <(pty zsh)
+}
+run_fish() {
+    got=()
+    fish -c 'complete -C "gows -no-s"' | cut -f1 | grep -qx -- -no-src && got+=("gows -no-src")
+    fish -c 'complete -C "gows go bu"' | cut -f1 | grep -qx build && got+=("gows go build")
+}
+for shell in bash zsh fish; do
+    line_var=${shell}_line
+    line=${!line_var}
+    case $shell in
+        fish) expected=("gows -no-src" "gows go build") ;;
+        *) expected=("${want[@]}") ;;
+    esac
+    if [[ -n $line ]]; then
+        # Needed, as the table says: without it the shell does not find gows's completion.
+        saved=$line
+        printf -v "$line_var" ''
+        [[ $shell == fish ]] && : >"$XDG_CONFIG_HOME/fish/config.fish"
+        run_$shell
+        if [[ ${got[0]-} == "${expected[0]}" ]]; then
+            ((++failed))
+            echo "FAIL: $shell completes gows from $kind without '$saved': the README's table is wrong"
+        else
+            ((++passed))
+        fi
+        printf -v "$line_var" '%s' "$saved"
+        [[ $shell == fish ]] && echo "$saved" >"$XDG_CONFIG_HOME/fish/config.fish"
+    fi
+    run_$shell
+    for ((k = 0; k < ${#expected[@]}; k++)); do
+        check "$shell, $kind${line:+, with '$line'}: '${expected[k]}'" "${got[k]-}" "${expected[k]}"
+    done
+done
+echo "$passed passed, $failed failed"
+((failed == 0))
