@@ -181,6 +181,7 @@ TEST_F(Gows, NoWorkspaceIsFatalAndTouchesNothing) {
 TEST_F(Gows, WorkspaceAtTheFileSystemRootHasTheRootSlash) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to change the root directory";
   if (!GOWS_STATIC_BINARY) GTEST_SKIP() << "needs statically linked binaries inside the changed root";
+  if (emulated()) GTEST_SKIP() << "qemu-user, which runs gows, is not inside the changed root";
   makeDirs(tmp / "src/app");
   makeDirs(tmp / "bin");
   std::filesystem::copy_file(GOWS_BINARY, tmp / "gows");
@@ -557,7 +558,12 @@ TEST_F(Gows, CommandGetsTheCallersDescriptorsAndNoOthers) {
 
 // --- The environment handed on --------------------------------------------
 
+const char* const kQemuEnvironment =
+    "qemu-user rebuilds the environment that it hands gows: reversed, each name once, "
+    "and without entries that lack \"=\"";
+
 TEST_F(Gows, EnvironmentKeepsOrderDropsDuplicatesAndPlacesGopath) {
+  if (emulated()) GTEST_SKIP() << kQemuEnvironment;
   std::string ws = tmp / "ws";
   makeDirs(ws + "/src/a");
   std::string cwd = ws + "/src/a";
@@ -590,6 +596,7 @@ TEST_F(Gows, EnvironmentKeepsOrderDropsDuplicatesAndPlacesGopath) {
 }
 
 TEST_F(Gows, NoSrcPassesTheEnvironmentDeduplicated) {
+  if (emulated()) GTEST_SKIP() << kQemuEnvironment;
   Invocation inv = in(tmp.path(), {"-no-src", "tool"});
   inv.env = {"PATH=" + tools, "GOPATH=/a", "", "GOPATH=/b", "Z=\xff\xfe"};
   Outcome o = run(inv);

@@ -99,6 +99,24 @@ std::vector<char*> pointers(const std::vector<std::string>& texts) {
 
 }  // namespace
 
+namespace {
+
+// The emulator's words, from the build's "|"-joined list.
+std::vector<std::string> emulator() {
+  std::vector<std::string> words;
+  std::string_view all = GOWS_EMULATOR;
+  while (!all.empty()) {
+    std::size_t bar = all.find('|');
+    words.emplace_back(all.substr(0, bar));
+    all.remove_prefix(bar == std::string_view::npos ? all.size() : bar + 1);
+  }
+  return words;
+}
+
+}  // namespace
+
+bool emulated() { return std::string_view(GOWS_EMULATOR) != ""; }
+
 void withoutPermissionBypass(Invocation& inv) {
   if (::geteuid() == 0) inv.asUser = kNobody;
 }
@@ -126,6 +144,15 @@ Outcome run(const Invocation& inv) {
 
   std::vector<std::string> argvTexts{inv.argv0};
   argvTexts.insert(argvTexts.end(), inv.args.begin(), inv.args.end());
+  // gows and its copies are programs for the emulated machine; anything
+  // else a test starts is the building machine's own.
+  if (emulated() && fs::path(inv.program).filename() == fs::path(GOWS_BINARY).filename()) {
+    std::vector<std::string> words = emulator();
+    words.insert(words.end(), {"-0", inv.argv0, program});
+    argvTexts.erase(argvTexts.begin());
+    argvTexts.insert(argvTexts.begin(), words.begin(), words.end());
+    program = words[0];
+  }
   std::vector<char*> argv = pointers(argvTexts);
   if (inv.emptyArgv) argv = {nullptr};
   std::vector<char*> envp = pointers(inv.env);

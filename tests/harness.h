@@ -77,6 +77,10 @@ std::optional<long long> stampSeconds(const std::string& line);
 
 inline constexpr uid_t kNobody = 65534;
 
+// Whether gows, a program for another machine, runs under an emulator (as
+// qemu-user), which the harness puts in front of it and its copies.
+bool emulated();
+
 // Makes `inv` run where permission bits bind: as nobody when the tests run
 // as root, who passes them all, and as the caller otherwise.
 void withoutPermissionBypass(Invocation& inv);

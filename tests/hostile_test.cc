@@ -42,6 +42,7 @@ void makeDeep(const std::string& base, const std::string& name, int count, const
 }
 
 TEST_F(Gows, WorkingDirectoryDeeperThanPathMax) {
+  if (emulated()) GTEST_SKIP() << "qemu-user's getcwd fails for a working directory longer than PATH_MAX";
   const std::string name(200, 'd');
   const int depth = 30;  // about 6000 bytes of path
   std::string ws = tmp / "ws";
@@ -84,6 +85,10 @@ TEST_F(Gows, DirectoryOutOfReachByItsPathIsAskedForSrcItself) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    if (c.deep && emulated()) {
+      std::printf("skipped, %s: qemu-user's getcwd fails for a working directory longer than PATH_MAX\n", c.name);
+      continue;
+    }
     TempDir t;
     std::string locked = t / "locked", dir = locked + "/plain";
     makeDirs(dir);
@@ -213,6 +218,9 @@ TEST_F(Gows, ArgumentsAndEnvironmentNearTheSystemLimit) {
   Outcome o = run(inv);
   EXPECT_EQ(o.status, 0) << o.err.substr(0, 200);
   EXPECT_EQ(o.argv(), args);
+  // qemu-user rebuilds the environment it hands a program: reversed, each
+  // name once, and its last value.
+  if (emulated()) return;
   Strings env = o.environ();
   ASSERT_EQ(env.size(), 3u + 15000u);
   EXPECT_EQ(env[3], "V0=0");
@@ -243,9 +251,10 @@ std::vector<std::pair<int, Outcome>> underMemoryLimits(Invocation inv, int fromK
 }
 
 // The sanitizers' shadow memory needs far more address space than any of
-// these limits, and an emulator reserves its own.
-#define SKIP_UNLESS_MEMORY_CAN_BE_LIMITED()                                              \
-  if (GOWS_SANITIZED) GTEST_SKIP() << "the sanitizers' shadow memory needs more address space than the limits allow"
+// these limits, and an emulator's own memory would count under them.
+#define SKIP_UNLESS_MEMORY_CAN_BE_LIMITED()                                                          \
+  if (GOWS_SANITIZED) GTEST_SKIP() << "the sanitizers' shadow memory needs more address space than the limits allow"; \
+  if (emulated()) GTEST_SKIP() << "qemu-user's own memory counts under the limit, so the limits would not measure gows"
 
 TEST_F(Gows, TooLittleMemoryEndsInTheFatalLineOrTheCommand) {
   SKIP_UNLESS_MEMORY_CAN_BE_LIMITED();
@@ -380,7 +389,13 @@ TEST_F(Gows, NonUtf8BytesPassThroughUnchanged) {
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(logMessages(o.err), preparedLog(ws));
   EXPECT_EQ(o.argv(), (Strings{"t\xe9", "\xff", "a\nb", ""}));
-  EXPECT_EQ(o.environ(), (Strings{"PATH=" + oddTools, "PWD=" + cwd, "E\xff=\xfe\x01", "GOPATH=" + ws}));
+  Strings env = o.environ(), want{"PATH=" + oddTools, "PWD=" + cwd, "E\xff=\xfe\x01", "GOPATH=" + ws};
+  if (emulated()) {
+    // qemu-user hands its program the environment in reverse order.
+    std::sort(env.begin(), env.end());
+    std::sort(want.begin(), want.end());
+  }
+  EXPECT_EQ(env, want);
   EXPECT_EQ(o.field("cwd"), cwd);
   EXPECT_TRUE(isDir(ws + "/pkg"));
 
@@ -389,6 +404,7 @@ TEST_F(Gows, NonUtf8BytesPassThroughUnchanged) {
 }
 
 TEST_F(Gows, StartedWithoutAnyArguments) {
+  if (emulated()) GTEST_SKIP() << "qemu-user cannot start a program without any arguments, not even its name";
   makeDirs(tmp / "ws/src");
   Invocation inv = in(tmp / "ws/src", {});
   inv.emptyArgv = true;

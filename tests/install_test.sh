@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # `cmake --install` into a fresh prefix puts the five files where tools of
-# their kind belong, and the installed gows runs. Usage: install_test.sh BUILD_DIR
+# their kind belong, and the installed gows runs (through EMULATOR..., for a
+# cross build). Usage: install_test.sh BUILD_DIR [EMULATOR...]
 set -eu
+build=$1
+shift
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
-cmake --install "$1" --prefix "$prefix" >/dev/null
+cmake --install "$build" --prefix "$prefix" >/dev/null
 failed=0 passed=0
 for f in bin/gows share/man/man1/gows.1 share/bash-completion/completions/gows \
          share/zsh/site-functions/_gows share/fish/vendor_completions.d/gows.fish; do
@@ -15,7 +18,7 @@ for f in bin/gows share/man/man1/gows.1 share/bash-completion/completions/gows \
         echo "FAIL: $prefix/$f was not installed"
     fi
 done
-if [[ -x $prefix/bin/gows && $(cd / && "$prefix/bin/gows" -no-src echo ran) == ran ]]; then
+if [[ -x $prefix/bin/gows && $(cd / && "$@" "$prefix/bin/gows" -no-src echo ran) == ran ]]; then
     ((++passed))
 else
     ((++failed))
