@@ -53,24 +53,8 @@ cases=(
     "gows -- -no"                         "gows -- -no"
     "gows fakecmd -no"                    "gows fakecmd -no"
 )
-lines=()
-for ((k = 0; k < ${#cases[@]}; k += 2)); do lines+=("${cases[k]}"); done
-
-out=$work/out
+source "$here/completion_cases.sh"
+typed_lines "${cases[@]}"
 HOME=$home PATH=$work/bin:/usr/bin:/bin TERM=dumb \
-    zsh -f "$here/pty_complete.zsh" "$out" bash "bash -i" "${lines[@]}"
-
-passed=0 failed=0
-mapfile -t got < <(grep -v '^READY$' "$out" 2>/dev/null)
-for ((k = 0; k < ${#cases[@]}; k += 2)); do
-    want=${cases[k + 1]} have=${got[k / 2]-}
-    if [[ $have == "$want" ]]; then
-        ((++passed))
-    else
-        ((++failed))
-        echo "FAIL: '${cases[k]}' completed to '$have', expected '$want'"
-    fi
-done
-[[ ${got[${#cases[@]} / 2]-} == END ]] || { ((++failed)); echo "FAIL: the shell did not take every line"; }
-echo "$passed passed, $failed failed"
-((failed == 0))
+    zsh -f "$here/pty_complete.zsh" "$work/out" bash "bash -i" "${lines[@]}"
+compare_completions "$work/out" "${cases[@]}"

@@ -2,19 +2,23 @@
 # by TAB and then by ^T, which the shell is first told to bind to writing its
 # command line to a file and clearing it. Run by zsh -f, for its zpty module:
 #   zsh -f pty_complete.zsh OUT bash|zsh SHELL_COMMAND LINE...
-# OUT receives one line per typed line, then END.
+# The lines of $PTY_SETUP, if any, are typed first, as commands. OUT
+# receives READY, one line per typed line, then END.
 out=$1 kind=$2 cmd=$3; shift 3
 zmodload zsh/zpty || exit 1
 zpty s "$cmd"
 case $kind in
   bash)
     zpty -w s "dumpbuf() { printf '%s\\n' \"\$READLINE_LINE\" >> '$out'; READLINE_LINE=; READLINE_POINT=0; }"
-    zpty -w s "bind -x '\"\\C-t\": dumpbuf'"
-    zpty -w s "echo READY >> '$out'" ;;
+    zpty -w s "bind -x '\"\\C-t\": dumpbuf'" ;;
   zsh)
     zpty -w s "dumpbuf() { print -r -- \"\$BUFFER\" >> '$out'; BUFFER=''; }; zle -N dumpbuf; bindkey '^T' dumpbuf"
-    zpty -w s "print READY >> '$out'" ;;
+    ;;
 esac
+for setup in "${(@f)PTY_SETUP}"; do
+  [[ -n $setup ]] && zpty -w s "$setup"
+done
+zpty -w s "echo READY >> '$out'"
 # Each line only once the shell has taken the previous one: readline and zle
 # both drop typed-ahead input when they start over.
 wait_for() {
