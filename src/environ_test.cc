@@ -94,16 +94,29 @@ std::vector<std::string> sameChain(const std::function<std::vector<std::string>(
 }
 
 TEST(CommandEnviron, NamesInOneProbeChainAreToldApartWhole) {
-  const std::vector<std::vector<std::string>> families = {
+  using Names = std::vector<std::string>;
+  const std::vector<Names> families = {
       // Each a prefix of the next.
-      sameChain([](int i) { std::string b = "P" + std::to_string(i); return std::vector<std::string>{b, b + "X", b + "XX"}; }),
-      sameChain([](int i) { std::string b = "X" + std::to_string(i); return std::vector<std::string>{b + "XX", b + "X", b}; }),
+      sameChain([](int i) {
+        std::string b = "P" + std::to_string(i);
+        return Names{b, b + "X", b + "XX"};
+      }),
+      sameChain([](int i) {
+        std::string b = "X" + std::to_string(i);
+        return Names{b + "XX", b + "X", b};
+      }),
       // Differing in the first byte alone, and in the last alone: a and q
       // differ above the bits that pick the chain, so they always share one.
-      sameChain([](int i) { std::string b = std::to_string(i) + "Z"; return std::vector<std::string>{"a" + b, "q" + b}; }),
-      sameChain([](int i) { std::string b = "Z" + std::to_string(i); return std::vector<std::string>{b + "a", b + "q"}; }),
+      sameChain([](int i) {
+        std::string b = std::to_string(i) + "Z";
+        return Names{"a" + b, "q" + b};
+      }),
+      sameChain([](int i) {
+        std::string b = "Z" + std::to_string(i);
+        return Names{b + "a", b + "q"};
+      }),
   };
-  for (const std::vector<std::string>& names : families) {
+  for (const Names& names : families) {
     SCOPED_TRACE(names[0] + " " + names[1]);
     std::vector<std::string> storage, want;
     for (int round = 0; round < 2; ++round) {
