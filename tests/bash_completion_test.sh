@@ -11,20 +11,15 @@ if [[ ! -r /usr/share/bash-completion/bash_completion ]]; then
     echo "SKIP: bash-completion is not installed (apt-get install bash-completion)"
     exit 77
 fi
-if ! command -v zsh >/dev/null; then
-    echo "SKIP: zsh, which drives the pseudo terminal, is not installed (apt-get install zsh)"
-    exit 77
-fi
+source "$here/completion_cases.sh"
+skip_without zsh zsh "which drives the pseudo terminal"
 completions=$(cd "$1" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 home=$work/home
-mkdir -p "$work/bin" "$home/.local/share/bash-completion/completions"
+mkdir -p "$home/.local/share/bash-completion/completions"
 cp /etc/skel/.bashrc "$home/"
-for cmd in gows fakecmd; do
-    printf '#!/bin/sh\n' >"$work/bin/$cmd"
-    chmod +x "$work/bin/$cmd"
-done
+fake_commands "$work/bin" gows fakecmd
 cp "$completions/gows.bash" "$home/.local/share/bash-completion/completions/gows"
 echo 'complete -W "alpha beta" fakecmd' >"$home/.local/share/bash-completion/completions/fakecmd"
 
@@ -53,7 +48,6 @@ cases=(
     "gows -- -no"                         "gows -- -no"
     "gows fakecmd -no"                    "gows fakecmd -no"
 )
-source "$here/completion_cases.sh"
 typed_lines "${cases[@]}"
 HOME=$home PATH=$work/bin:/usr/bin:/bin TERM=dumb \
     zsh -f "$here/pty_complete.zsh" "$work/out" bash "bash -i" "${lines[@]}"

@@ -1,4 +1,29 @@
-# Sourced by the completion tests. compare_completions OUT TYPED WANT ...:
+# Sourced by the completion tests.
+
+# skip_without COMMAND PACKAGE [ROLE]: the skip status 77, with its reason,
+# unless COMMAND is installed.
+skip_without() {
+    command -v "$1" >/dev/null && return
+    echo "SKIP: $1${3:+, $3,} is not installed (apt-get install $2)"
+    exit 77
+}
+
+# fake_commands DIR NAME...: do-nothing programs of those names in DIR, for
+# a shell that completes only commands it can find.
+fake_commands() {
+    local dir=$1 name
+    shift
+    mkdir -p "$dir"
+    for name in "$@"; do
+        printf '#!/bin/sh\n' >"$dir/$name"
+        chmod +x "$dir/$name"
+    done
+}
+
+# completed_lines OUT: the command lines that pty_complete.zsh wrote to OUT.
+completed_lines() { grep -v '^READY$' "$1" 2>/dev/null; }
+
+# compare_completions OUT TYPED WANT ...:
 # the lines of OUT (after its READY, as pty_complete.zsh writes it) against
 # each pair's wanted line; prints each difference and a summary, and fails
 # if there is any.
@@ -6,7 +31,7 @@ compare_completions() {
     local out=$1 passed=0 failed=0 k got
     shift
     local cases=("$@")
-    mapfile -t got < <(grep -v '^READY$' "$out" 2>/dev/null)
+    mapfile -t got < <(completed_lines "$out")
     for ((k = 0; k < ${#cases[@]}; k += 2)); do
         if [[ ${got[k / 2]-} == "${cases[k + 1]}" ]]; then
             ((++passed))

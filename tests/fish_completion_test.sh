@@ -3,21 +3,16 @@
 # option before the command, the command's own completion after it.
 # Usage: fish_completion_test.sh COMPLETIONS_DIR
 set -u
-if ! command -v fish >/dev/null; then
-    echo "SKIP: fish is not installed (apt-get install fish)"
-    exit 77
-fi
+source "$(dirname "$0")/completion_cases.sh"
+skip_without fish fish
 completions=$(cd "$1" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/bin" "$work/home" "$work/completions"
+mkdir -p "$work/home" "$work/completions"
 # fish loads a command's completion only for a command it can find; these
 # stand in for gows, for a command with a completion of its own, and for go,
 # whose completion fish ships.
-for cmd in gows fakecmd go; do
-    printf '#!/bin/sh\n' >"$work/bin/$cmd"
-    chmod +x "$work/bin/$cmd"
-done
+fake_commands "$work/bin" gows fakecmd go
 cp "$completions/gows.fish" "$work/completions/"
 printf "complete -c fakecmd -f -a 'alpha beta'\n" >"$work/completions/fakecmd.fish"
 

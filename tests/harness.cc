@@ -97,10 +97,6 @@ std::vector<char*> pointers(const std::vector<std::string>& texts) {
   ::_exit(126);
 }
 
-}  // namespace
-
-namespace {
-
 // The emulator's words, from the build's "|"-joined list.
 std::vector<std::string> emulator() {
   std::vector<std::string> words;

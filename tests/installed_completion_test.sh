@@ -9,6 +9,7 @@
 # Debian package).
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/completion_cases.sh"
 kind=$1
 for tool in zsh fish; do
     command -v $tool >/dev/null || { echo "FAIL: $tool is not installed"; exit 1; }
@@ -37,7 +38,6 @@ esac
 if [[ $kind != home-local ]]; then
     export HOME=$work/home
     mkdir -p "$HOME"
-    cp /etc/skel/.bashrc "$HOME/"
 fi
 [[ -r $HOME/.bashrc ]] || cp /etc/skel/.bashrc "$HOME/"
 export ZDOTDIR=$work/zdotdir XDG_CONFIG_HOME=$work/config
@@ -60,7 +60,7 @@ want=("gows -no-src" "gows git rebase ")
 pty() {
     rm -f "$work/out"
     zsh -f "$here/pty_complete.zsh" "$work/out" "$1" "$1 -i" "${typed[@]}"
-    grep -v '^READY$' "$work/out" 2>/dev/null
+    completed_lines "$work/out"
 }
 run_bash() { mapfile -t got < <(pty bash); }
 run_zsh() {

@@ -6,17 +6,14 @@
 # own fpath alone.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-if ! command -v zsh >/dev/null; then
-    echo "SKIP: zsh is not installed (apt-get install zsh)"
-    exit 77
-fi
+source "$here/completion_cases.sh"
+skip_without zsh zsh
 completions=-
 [[ $1 == - ]] || completions=$(cd "$1" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir "$work/bin" "$work/home"
-printf '#!/bin/sh\n' >"$work/bin/fakecmd"
-chmod +x "$work/bin/fakecmd"
+mkdir "$work/home"
+fake_commands "$work/bin" fakecmd
 
 # typed line -> the line after completion
 cases=(
@@ -37,7 +34,6 @@ setup=""
 setup+="autoload -Uz compinit; compinit -u -D"$'\n'
 setup+="_fakecmd() { compadd alpha beta; }; compdef _fakecmd fakecmd"
 
-source "$here/completion_cases.sh"
 typed_lines "${cases[@]}"
 HOME=$work/home PATH=$work/bin:$PATH PTY_SETUP=$setup \
     zsh -f "$here/pty_complete.zsh" "$work/out" zsh "zsh -f -i" "${lines[@]}"
