@@ -1,5 +1,7 @@
 #include "workspace.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,14 +22,93 @@ Getwd getwd() {
       return {pwd, {}};
     }
   }
-  // Asking for an allocated buffer lets the C library go past PATH_MAX,
-  // which the system call alone cannot.
+  // Asking for an allocated buffer lets glibc go past PATH_MAX, which the
+  // system call alone cannot; other C libraries stop there, and the walk
+  // takes over.
   char* cwd = ::getcwd(nullptr, 0);
   if (cwd == nullptr && errno == ENOMEM) logFatalOutOfMemory();
+  if (cwd == nullptr && (errno == ENAMETOOLONG || errno == ERANGE)) return cwdByWalkingUp();
   if (cwd == nullptr) return {{}, "getwd: " + errnoText(errno)};
   Getwd result{cwd, {}};
   std::free(cwd);
   return result;
+}
+
+namespace {
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The name under which the directory open as `parent` holds `child`, or the
+// error that finding it met. Takes `parent` over and closes it.
+std::string entryNaming(int parent, const struct stat& child, int& err) {
+  DIR* dir = ::fdopendir(parent);
+  if (dir == nullptr) {
+    err = errno;
+    ::close(parent);
+    return {};
+  }
+  err = ENOENT;
+  errno = 0;
+  while (const dirent* e = ::readdir(dir)) {
+    std::string_view name = e->d_name;
+    if (name == "." || name == "..") continue;
+    // By the entry's own inode, not readdir's d_ino: that is the covered
+    // directory's wherever a file system is mounted on the entry.
+    struct stat st;
+    if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      err = errno;
+    } else if (sameFile(st, child)) {
+      std::string found(name);
+      ::closedir(dir);
+      err = 0;
+      return found;
+    }
+    errno = 0;
+  }
+  if (errno != 0) err = errno;
+  ::closedir(dir);
+  return {};
+}
+
+}  // namespace
+
+Getwd cwdByWalkingUp() {
+  std::string path;
+  int err = 0;
+  int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  struct stat here;
+  if (fd < 0 || ::fstat(fd, &here) != 0) err = errno;
+  while (err == 0) {
+    int up = ::openat(fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::close(fd);
+    fd = -1;
+    struct stat parent;
+    if (up < 0 || ::fstat(up, &parent) != 0) {
+      err = errno;
+      if (up >= 0) ::close(up);
+      break;
+    }
+    if (sameFile(parent, here)) {  // only the root is its own parent
+      ::close(up);
+      if (path.empty()) path.push_back('/');
+      return {path, {}};
+    }
+    fd = ::dup(up);
+    if (fd < 0) {
+      err = errno;
+      ::close(up);
+      break;
+    }
+    std::string name = entryNaming(up, here, err);
+    name.insert(name.begin(), '/');
+    path.insert(0, name);
+    here = parent;
+  }
+  if (fd >= 0) ::close(fd);
+  if (err == ENOMEM) logFatalOutOfMemory();
+  return {{}, "getwd: " + errnoText(err)};
 }
 
 std::optional<std::string_view> rootFromPath(std::string_view dir) {

@@ -21,6 +21,13 @@ struct Getwd {
 // otherwise the system's current directory.
 Getwd getwd();
 
+// The working directory's absolute path, found by walking up from "."
+// through ".." and naming each directory by the entry of its parent that has
+// its device and inode; this reaches past PATH_MAX on every C library. An
+// error, such as an ancestor that may not be read, comes back in the
+// "getwd: ..." form; running out of memory ends in the fatal line.
+Getwd cwdByWalkingUp();
+
 // The workspace root as `dir`'s path alone shows it: the path before its
 // first component that is exactly "src", or "/" when that component stands
 // at the file-system root. Nothing when no component is "src".
