@@ -37,7 +37,10 @@ _gows()
             return
         fi
         if [[ $cur == -* ]]; then
-            COMPREPLY=($(compgen -W '-no-src -no-src=true -no-src=false --' -- "$cur"))
+            # The double-dash forms too: with "=" taken out of
+            # COMP_WORDBREAKS, "--no-src=f" is one word to complete.
+            COMPREPLY=($(compgen -W '-no-src -no-src=true -no-src=false
+                                     --no-src --no-src=true --no-src=false --' -- "$cur"))
             return
         fi
     fi

@@ -23,32 +23,24 @@ fake_commands "$work/bin" gows fakecmd
 cp "$completions/gows.bash" "$home/.local/share/bash-completion/completions/gows"
 echo 'complete -W "alpha beta" fakecmd' >"$home/.local/share/bash-completion/completions/fakecmd"
 
-# typed line -> the line after one TAB
-cases=(
-    "gows fakec"                          "gows fakecmd "
-    "gows -no"                            "gows -no-src"
-    "gows -no-src fakec"                  "gows -no-src fakecmd "
-    "gows --no-src fakec"                 "gows --no-src fakecmd "
-    "gows -- fakec"                       "gows -- fakecmd "
-    "gows -no-src -- fakec"               "gows -no-src -- fakecmd "
-    "gows fakecmd al"                     "gows fakecmd alpha "
-    "gows -no-src fakecmd b"              "gows -no-src fakecmd beta "
-    "gows -- fakecmd al"                  "gows -- fakecmd alpha "
-    "gows fakecmd alpha b"                "gows fakecmd alpha beta "
-    # bash hands "-no-src=VALUE" over as three words: -no-src, = and VALUE.
-    "gows -no-src=false -- fakecmd al"    "gows -no-src=false -- fakecmd alpha "
-    "gows -no-src=true fakec"             "gows -no-src=true fakecmd "
-    "gows -no-src=true fakecmd b"         "gows -no-src=true fakecmd beta "
-    "gows --no-src=false fakecmd al"      "gows --no-src=false fakecmd alpha "
-    "gows --no-src=1 -- fakecmd b"        "gows --no-src=1 -- fakecmd beta "
-    "gows -no-src=false -no-src fakec"    "gows -no-src=false -no-src fakecmd "
-    "gows -no-src=fa"                     "gows -no-src=false "
-    "gows -no-src=t"                      "gows -no-src=true "
-    # What follows the options or the command's name is never gows's.
-    "gows -- -no"                         "gows -- -no"
-    "gows fakecmd -no"                    "gows fakecmd -no"
-)
+cases=("${completion_cases[@]}")
 typed_lines "${cases[@]}"
 HOME=$home PATH=$work/bin:/usr/bin:/bin TERM=dumb \
     zsh -f "$here/pty_complete.zsh" "$work/out" bash "bash -i" "${lines[@]}"
 compare_completions "$work/out" "${cases[@]}"
+status=$?
+
+# With "=" taken out of COMP_WORDBREAKS, as some users do, an option and its
+# value are one word.
+cp /etc/skel/.bashrc "$home/.bashrc"
+echo 'COMP_WORDBREAKS=${COMP_WORDBREAKS//=}' >>"$home/.bashrc"
+cases=(
+    "gows --no-src=f"                     "gows --no-src=false "
+    "gows -no-src=f"                      "gows -no-src=false "
+    "gows --no-src=false fakecmd al"      "gows --no-src=false fakecmd alpha "
+    "gows -no-src=true -- fakec"          "gows -no-src=true -- fakecmd "
+)
+typed_lines "${cases[@]}"
+HOME=$home PATH=$work/bin:/usr/bin:/bin TERM=dumb \
+    zsh -f "$here/pty_complete.zsh" "$work/out-no-equals" bash "bash -i" "${lines[@]}"
+compare_completions "$work/out-no-equals" "${cases[@]}" && exit $status

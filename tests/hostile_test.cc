@@ -163,8 +163,23 @@ TEST_F(Gows, LogLinesWaitForANonBlockingStandardErrorThatIsFull) {
   // A parent may leave standard error a non-blocking pipe; nearly full, it
   // takes none of the log line at first, and the line must still arrive
   // whole once the reader catches up.
-  std::string ws = tmp / "ws";
+  std::string ws = tmp / "ws", calm = tmp / "calm";
   makeDirs(ws + "/src/a");
+  makeDirs(calm + "/src/a");
+  // What the same run costs where standard error takes every line at once;
+  // the wait may add no more than a little CPU time and a few wake-ups.
+  // A loop that spins or sleeps in short steps instead of polling adds up
+  // to the 600 ms it waits in CPU time, or as many wake-ups as it sleeps.
+  auto used = [] {
+    rusage r{};
+    ::getrusage(RUSAGE_CHILDREN, &r);
+    return std::pair<double, long>{r.ru_utime.tv_sec + r.ru_stime.tv_sec +
+                                       (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6,
+                                   r.ru_nvcsw};
+  };
+  auto start = used();
+  ASSERT_EQ(run(in(calm + "/src/a", {"tool"})).status, 0);
+  auto mid = used();
   int p[2];
   ASSERT_EQ(::pipe2(p, O_NONBLOCK | O_CLOEXEC), 0);
   const int capacity = ::fcntl(p[1], F_GETPIPE_SZ);
@@ -181,7 +196,7 @@ TEST_F(Gows, LogLinesWaitForANonBlockingStandardErrorThatIsFull) {
   std::thread reader([&] {
     // Late, so that gows meets the pipe full; it reads to the end, when the
     // parent's copy of the writing end is closed too.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
     pollfd r{p[0], POLLIN, 0};
     char buf[4096];
     for (;;) {
@@ -198,11 +213,14 @@ TEST_F(Gows, LogLinesWaitForANonBlockingStandardErrorThatIsFull) {
     }
   });
   Outcome o = run(inv);
+  auto end = used();
   ::close(w);
   reader.join();
   ::close(p[0]);
   EXPECT_EQ(o.status, 0);
   EXPECT_TRUE(o.probeRan());
+  EXPECT_LT(end.first - mid.first, 1.5 * (mid.first - start.first) + 0.1) << "seconds of CPU time while waiting";
+  EXPECT_LT(end.second - mid.second, (mid.second - start.second) + 30) << "wake-ups while waiting";
   ASSERT_EQ(got.substr(0, filler.size()), filler);
   EXPECT_EQ(logMessages(got.substr(filler.size())), preparedLog(ws));
 }

@@ -15,20 +15,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir "$work/home"
 fake_commands "$work/bin" fakecmd
 
-# typed line -> the line after completion
-cases=(
-    "gows fakec"                   "gows fakecmd "
-    "gows -no"                     "gows -no-src"
-    "gows -no-src fakec"           "gows -no-src fakecmd "
-    "gows -- fakec"                "gows -- fakecmd "
-    "gows fakecmd al"              "gows fakecmd alpha "
-    "gows -no-src fakecmd b"       "gows -no-src fakecmd beta "
-    "gows -- fakecmd al"           "gows -- fakecmd alpha "
-    "gows -no-src=false -- fakecmd al" "gows -no-src=false -- fakecmd alpha "
-    "gows fakecmd alpha b"         "gows fakecmd alpha beta "
-    "gows -- -no"                  "gows -- -no"
-    "gows fakecmd -no"             "gows fakecmd -no"
-)
+cases=("${completion_cases[@]}")
 setup=""
 [[ $completions == - ]] || setup="fpath=('$completions' \$fpath)"$'\n'
 setup+="autoload -Uz compinit; compinit -u -D"$'\n'
