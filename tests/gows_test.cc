@@ -67,20 +67,20 @@ TEST_F(Gows, CreatesWhatIsMissingInOrderAndNothingElse) {
       {"pkg a regular file", [](const std::string& ws) { writeFile(ws + "/pkg", "x"); },
        {"Creating directory bin"}, false, true},
       {"bin a link to a directory",
-       [](const std::string& ws) { makeDirs(ws + "/elsewhere"); ::symlink("elsewhere", (ws + "/bin").c_str()); },
+       [](const std::string& ws) { makeDirs(ws + "/elsewhere"); ASSERT_EQ(::symlink("elsewhere", (ws + "/bin").c_str()), 0); },
        {"Creating directory pkg"}, true, true},
       {"pkg a dangling link",
-       [](const std::string& ws) { ::symlink("nowhere", (ws + "/pkg").c_str()); },
+       [](const std::string& ws) { ASSERT_EQ(::symlink("nowhere", (ws + "/pkg").c_str()), 0); },
        // The link's target is missing, so a directory is asked for; making
        // it over the link fails, and that failure is ignored.
        {"Creating directory pkg", "Creating directory bin"}, false, true},
       {"pkg a link loop, which cannot be looked up",
-       [](const std::string& ws) { ::symlink("pkg", (ws + "/pkg").c_str()); },
+       [](const std::string& ws) { ASSERT_EQ(::symlink("pkg", (ws + "/pkg").c_str()), 0); },
        {"Creating directory bin"}, false, true},
       {"pkg a read-only file, bin a dangling link, files below src",
        [](const std::string& ws) {
          writeFile(ws + "/pkg", "not a directory", 0400);
-         ::symlink("nowhere", (ws + "/bin").c_str());
+         ASSERT_EQ(::symlink("nowhere", (ws + "/bin").c_str()), 0);
          writeFile(ws + "/src/a/keep", "content");
        },
        {"Creating directory bin"}, false, false},
@@ -147,7 +147,7 @@ TEST_F(Gows, DirectoryWithItsOwnSrcIsTheRoot) {
       {"src a directory", [](const std::string& ws) { makeDirs(ws + "/src"); }},
       {"src a file", [](const std::string& ws) { writeFile(ws + "/src", ""); }},
       // A src that cannot be looked up is taken to be there.
-      {"src a link loop", [](const std::string& ws) { ::symlink("src", (ws + "/src").c_str()); }},
+      {"src a link loop", [](const std::string& ws) { ASSERT_EQ(::symlink("src", (ws + "/src").c_str()), 0); }},
   };
   for (const auto& [kind, make] : kinds) {
     SCOPED_TRACE(kind);
@@ -207,7 +207,7 @@ TEST_F(Gows, WorkingDirectoryFollowsPwdOnlyWhenItNamesTheSameDirectory) {
   std::string real = tmp / "real";
   makeDirs(real + "/src/x");  // the resolved path holds no workspace marker
   makeDirs(tmp / "ws/src");
-  ::symlink((real + "/src/x").c_str(), (tmp / "ws/src/link").c_str());
+  ASSERT_EQ(::symlink((real + "/src/x").c_str(), (tmp / "ws/src/link").c_str()), 0);
   std::string linked = tmp / "ws/src/link";
 
   struct Case {
@@ -260,9 +260,10 @@ TEST_F(Gows, UnsearchableWorkingDirectoryIsFatal) {
   ::chmod((tmp / "ws/src").c_str(), 0755);
   Invocation inv = in(dir, {"tool"});
   withoutPermissionBypass(inv);
+  SKIP_IF_OTHER_USER_SHUT_OUT(inv);
   inv.inChild = [dir] { ::chmod(dir.c_str(), 0); };
   ::chmod(dir.c_str(), 0700);
-  ::chown(dir.c_str(), kNobody, kNobody);
+  ASSERT_TRUE(::chown(dir.c_str(), kNobody, kNobody) == 0 || ::geteuid() != 0);
   Outcome o = run(inv);
   EXPECT_EQ(o.status, 1);
   EXPECT_EQ(logMessages(o.err), Strings{"stat .: permission denied"});
@@ -383,7 +384,7 @@ TEST_F(Gows, PathCandidatesAreCleanedBeforeTheyAreLookedUp) {
   // link -> real/sub, so "link/.." is real to the system but the directory
   // holding the link when cleaned as text: the candidate is the latter.
   makeDirs(tmp / "real/sub");
-  ::symlink((tmp / "real/sub").c_str(), (tmp / "link").c_str());
+  ASSERT_EQ(::symlink((tmp / "real/sub").c_str(), (tmp / "link").c_str()), 0);
   writeFile(tmp / "real/bin/cmd", "#!/bin/sh\nexit 9\n", 0755);
   struct Case {
     const char* name;
@@ -525,6 +526,7 @@ TEST_F(Gows, OwnerOnlyExecutableRunByAnotherUserIsRefusedAtExec) {
   Invocation inv = in(tmp.path(), {"-no-src", "cmd"});
   inv.env[0] = "PATH=" + bin;
   inv.asUser = kNobody;
+  SKIP_IF_OTHER_USER_SHUT_OUT(inv);
   Outcome o = run(inv);
   EXPECT_EQ(o.status, 1);
   EXPECT_EQ(logMessages(o.err), Strings{"permission denied"});

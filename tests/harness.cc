@@ -1,5 +1,6 @@
 #include "harness.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
@@ -19,11 +20,32 @@ namespace fs = std::filesystem;
 
 namespace harness {
 
+namespace {
+
+std::string tempBase() {
+  const char* dir = std::getenv("TMPDIR");
+  return dir != nullptr && dir[0] == '/' ? dir : "/tmp";
+}
+
+}  // namespace
+
 TempDir::TempDir() {
-  char tmpl[] = "/tmp/gows-test-XXXXXX";
-  if (::mkdtemp(tmpl) == nullptr) throw std::runtime_error("mkdtemp failed");
+  std::string tmpl = tempBase() + "/gows-test-XXXXXX";
+  if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed in " + tempBase());
   path_ = tmpl;
   ::chmod(path_.c_str(), 0755);
+}
+
+std::optional<std::string> otherUsersShutOut() {
+  // Every directory on the way must let others pass through.
+  for (fs::path dir = fs::weakly_canonical(tempBase());; dir = dir.parent_path()) {
+    struct stat st;
+    if (::stat(dir.c_str(), &st) != 0 || (st.st_mode & S_IXOTH) == 0) {
+      return "another user cannot pass through " + dir.string() + " on the way to TMPDIR (" + tempBase() +
+             "), where the tests' directories are";
+    }
+    if (dir == dir.parent_path()) return std::nullopt;
+  }
 }
 
 TempDir::~TempDir() {
@@ -212,22 +234,51 @@ std::optional<std::string> Outcome::var(const std::string& name) const {
   return std::nullopt;
 }
 
-std::map<std::string, std::string> snapshot(const std::string& dir) {
-  std::map<std::string, std::string> entries;
-  std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(dir, fs::directory_options::skip_permission_denied, ec);
-       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+namespace {
+
+// Adds what lies in the directory open as `fd` (which it closes) to
+// `entries`, under `prefix`. Relative to the directory, so that no depth
+// is too deep to see, past PATH_MAX too.
+void snapshotInto(int fd, const std::string& prefix, std::map<std::string, std::string>& entries) {
+  DIR* dir = ::fdopendir(fd);
+  if (dir == nullptr) {
+    ::close(fd);
+    return;
+  }
+  while (const dirent* e = ::readdir(dir)) {
+    std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
     struct stat st;
-    if (::lstat(it->path().c_str(), &st) != 0) continue;
+    if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
     std::string d = std::to_string(st.st_mode) + " " + std::to_string(st.st_size) + " " +
                     std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
-    if (S_ISLNK(st.st_mode)) d += " -> " + fs::read_symlink(it->path(), ec).string();
-    if (S_ISREG(st.st_mode)) {
-      std::ifstream f(it->path(), std::ios::binary);
-      d += " " + std::string(std::istreambuf_iterator<char>(f), {});
+    if (S_ISLNK(st.st_mode)) {  // left unfollowed
+      char target[4096];
+      ssize_t n = ::readlinkat(::dirfd(dir), e->d_name, target, sizeof target);
+      d += " -> " + std::string(target, n > 0 ? static_cast<std::size_t>(n) : 0);
     }
-    entries[it->path().lexically_relative(dir).string()] = d;  // links left unfollowed
+    if (S_ISREG(st.st_mode)) {
+      int file = ::openat(::dirfd(dir), e->d_name, O_RDONLY | O_CLOEXEC);
+      if (file >= 0) {
+        d += " " + readAll(file);
+        ::close(file);
+      }
+    }
+    entries[prefix + name] = d;
+    if (S_ISDIR(st.st_mode)) {
+      int sub = ::openat(::dirfd(dir), e->d_name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+      if (sub >= 0) snapshotInto(sub, prefix + name + "/", entries);  // unreadable ones stay closed
+    }
   }
+  ::closedir(dir);
+}
+
+}  // namespace
+
+std::map<std::string, std::string> snapshot(const std::string& dir) {
+  std::map<std::string, std::string> entries;
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) snapshotInto(fd, "", entries);
   return entries;
 }
 

@@ -13,7 +13,8 @@
 
 namespace harness {
 
-// A fresh directory under /tmp, removed with everything in it at the end.
+// A fresh directory under TMPDIR (or /tmp), removed with everything in it at
+// the end.
 class TempDir {
  public:
   TempDir();
@@ -76,6 +77,16 @@ std::vector<std::string> logMessages(const std::string& err);
 std::optional<long long> stampSeconds(const std::string& line);
 
 inline constexpr uid_t kNobody = 65534;
+
+// Why a program run as another user could not reach the temporary
+// directories (TMPDIR inside a home of mode 0700), or nothing when it can.
+std::optional<std::string> otherUsersShutOut();
+
+// Skips the test where `inv` is to run as another user, who could not reach
+// its directories.
+#define SKIP_IF_OTHER_USER_SHUT_OUT(inv)                                              \
+  if (auto shutOut = (inv).asUser ? ::harness::otherUsersShutOut() : std::nullopt) \
+  GTEST_SKIP() << *shutOut
 
 // Whether gows, a program for another machine, runs under an emulator (as
 // qemu-user), which the harness puts in front of it and its copies.

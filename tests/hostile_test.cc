@@ -101,8 +101,9 @@ TEST_F(Gows, DirectoryOutOfReachByItsPathIsAskedForSrcItself) {
     } else {
       // Entered first, then locked, as the caller's shell could be.
       withoutPermissionBypass(inv);
-      ::chown(locked.c_str(), kNobody, kNobody);
-      ::chown((locked + "/plain").c_str(), kNobody, kNobody);
+      SKIP_IF_OTHER_USER_SHUT_OUT(inv);
+      ASSERT_TRUE(::chown(locked.c_str(), kNobody, kNobody) == 0 || ::geteuid() != 0);
+      ASSERT_TRUE(::chown((locked + "/plain").c_str(), kNobody, kNobody) == 0 || ::geteuid() != 0);
       inv.inChild = [locked] { ::chmod(locked.c_str(), 0); };
       if (c.withSrc) makeDirs(dir + "/src");
     }
@@ -129,9 +130,10 @@ TEST_F(Gows, DirectoryOutOfReachByItsPathIsAskedForSrcItself) {
 TEST_F(Gows, UnsearchableParentStillFindsTheWorkspace) {
   std::string ws = tmp / "ws";
   makeDirs(ws + "/src/a");
-  ::chown(ws.c_str(), kNobody, kNobody);
+  ASSERT_TRUE(::chown(ws.c_str(), kNobody, kNobody) == 0 || ::geteuid() != 0);
   Invocation inv = in(ws + "/src/a", {"tool"});
   withoutPermissionBypass(inv);
+  SKIP_IF_OTHER_USER_SHUT_OUT(inv);
   std::string src = ws + "/src";
   // Entered first, then locked: PWD can no longer be looked up, and the
   // directory is found through the system instead.
@@ -150,6 +152,7 @@ TEST_F(Gows, ReadOnlyRootStillRunsTheCommand) {
   ::chmod(ws.c_str(), 0555);
   Invocation inv = in(ws + "/src/a", {"tool"});
   withoutPermissionBypass(inv);
+  SKIP_IF_OTHER_USER_SHUT_OUT(inv);
   auto before = snapshot(ws);
   Outcome o = run(inv);
   EXPECT_EQ(o.status, 0) << o.err;
@@ -335,7 +338,7 @@ TEST_F(Gows, WorkingDirectoryBeyondTheMemoryLeftIsTheFatalLine) {
   Invocation inv = in(ws + "/src", {"tool"});
   inv.cdSteps.assign(depth, name);
   inv.env = {"PATH=" + tools, "TZ=UTC0", "PROBE_EXIT_AT_ONCE=42", "PROBE_GOPATH=" + ws};
-  auto outcomes = underMemoryLimits(inv, 1 << 10, 16, 64 << 10);
+  auto outcomes = underMemoryLimits(inv, 128, 16, 64 << 10);
   ASSERT_FALSE(outcomes.empty());
   EXPECT_EQ(outcomes.back().second.status, 42) << "ample memory runs the command";
   bool fatalAlone = false;
