@@ -39,13 +39,20 @@ endif()
 
 # Debian's zsh searches vendor-completions for packaged completions, not
 # site-functions, which is left to local installs.
-file(MAKE_DIRECTORY "${root}/share/zsh/vendor-completions")
-file(RENAME "${root}/share/zsh/site-functions/_gows" "${root}/share/zsh/vendor-completions/_gows")
-file(REMOVE_RECURSE "${root}/share/zsh/site-functions")
+if(EXISTS "${root}/share/zsh/site-functions/_gows")
+  file(MAKE_DIRECTORY "${root}/share/zsh/vendor-completions")
+  file(RENAME "${root}/share/zsh/site-functions/_gows" "${root}/share/zsh/vendor-completions/_gows")
+  file(REMOVE_RECURSE "${root}/share/zsh/site-functions")
+endif()
 
-file(MAKE_DIRECTORY "${doc}" "${root}/share/lintian/overrides")
+file(MAKE_DIRECTORY "${doc}")
 configure_file("${src}/packaging/copyright" "${doc}/copyright" COPYONLY)
-configure_file("${src}/packaging/lintian-overrides" "${root}/share/lintian/overrides/${CPACK_PACKAGE_NAME}"
-               COPYONLY)
+if(CPACK_GOWS_STATIC_BINARY)
+  # The override says why the static link is deliberate; a dynamic gows has
+  # nothing to override.
+  file(MAKE_DIRECTORY "${root}/share/lintian/overrides")
+  configure_file("${src}/packaging/lintian-overrides" "${root}/share/lintian/overrides/${CPACK_PACKAGE_NAME}"
+                 COPYONLY)
+endif()
 gows_changelog(DEB "${src}/CHANGELOG.md" "${CPACK_PACKAGE_NAME}" "${CPACK_PACKAGE_CONTACT}" "${doc}/changelog")
 gzip_in_place("${doc}/changelog")
