@@ -1,24 +1,28 @@
 #!/usr/bin/env bash
 # `cmake --install` into a fresh prefix puts the five files where tools of
-# their kind belong, and the installed gows runs (through EMULATOR..., for a
-# cross build). Usage: install_test.sh BUILD_DIR [EMULATOR...]
+# their kind belong (zsh's where the build was told, ZSH_DIR: relative to the
+# prefix, or absolute), and the installed gows runs (through EMULATOR..., for
+# a cross build). Usage: install_test.sh BUILD_DIR ZSH_DIR [EMULATOR...]
 set -eu
-build=$1
-shift
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
-cmake --install "$build" --prefix "$prefix" >/dev/null
+build=$1 zsh_dir=$2
+shift 2
+# Staged below DESTDIR, so that an absolute directory stays inside it too.
+dest=$(mktemp -d)
+trap 'rm -rf "$dest"' EXIT
+prefix=/opt/gows
+DESTDIR=$dest cmake --install "$build" --prefix "$prefix" >/dev/null
 failed=0 passed=0
 for f in bin/gows share/man/man1/gows.1 share/bash-completion/completions/gows \
-         share/zsh/site-functions/_gows share/fish/vendor_completions.d/gows.fish; do
-    if [[ -f $prefix/$f ]]; then
+         "$zsh_dir/_gows" share/fish/vendor_completions.d/gows.fish; do
+    [[ $f == /* ]] || f=$prefix/$f
+    if [[ -f $dest$f ]]; then
         ((++passed))
     else
         ((++failed))
-        echo "FAIL: $prefix/$f was not installed"
+        echo "FAIL: $f was not installed (in DESTDIR $dest)"
     fi
 done
-if [[ -x $prefix/bin/gows && $(cd / && "$@" "$prefix/bin/gows" -no-src echo ran) == ran ]]; then
+if [[ -x $dest$prefix/bin/gows && $(cd / && "$@" "$dest$prefix/bin/gows" -no-src echo ran) == ran ]]; then
     ((++passed))
 else
     ((++failed))
