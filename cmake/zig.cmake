@@ -13,6 +13,24 @@ if(NOT GOWS_ZIG)
 endif()
 set(CMAKE_CXX_COMPILER "${GOWS_ZIG}" c++)
 set(CMAKE_CXX_FLAGS_INIT "-target ${GOWS_ZIG_TARGET}")
+# GoogleTest's project enables C as well.
+set(CMAKE_C_COMPILER "${GOWS_ZIG}" cc)
+set(CMAKE_C_FLAGS_INIT "-target ${GOWS_ZIG_TARGET}")
 # The installed GoogleTest is built for glibc and libstdc++: the tests build
 # it from its sources instead.
 set(CMAKE_DISABLE_FIND_PACKAGE_GTest ON)
+
+# glibc before 2.33: stat and its kin that set the C library's errno (the
+# file says why).
+if(GOWS_ZIG_TARGET MATCHES "^x86_64-linux-gnu\\.2\\.([0-9]+)" AND CMAKE_MATCH_1 LESS 33)
+  set(shim "${CMAKE_BINARY_DIR}/gows-zig-glibc-stat.o")
+  if(NOT EXISTS "${shim}")
+    execute_process(COMMAND "${GOWS_ZIG}" c++ -target ${GOWS_ZIG_TARGET} -O2 -fno-exceptions -c
+                            "${CMAKE_CURRENT_LIST_DIR}/zig-glibc-stat.cc" -o "${shim}"
+                    RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR "could not build ${CMAKE_CURRENT_LIST_DIR}/zig-glibc-stat.cc")
+    endif()
+  endif()
+  set(CMAKE_CXX_STANDARD_LIBRARIES "${shim}")
+endif()

@@ -49,16 +49,15 @@ std::size_t formatStamp(const std::tm& t, char* out) {
   return static_cast<std::size_t>(p - out);
 }
 
-std::tm localNow() {
+}  // namespace
+
+std::tm localTime(std::time_t t) {
   // The time-zone data is read here, on the first line, and never by a run
   // that logs nothing.
-  std::time_t now = std::time(nullptr);
   std::tm local{};
-  ::localtime_r(&now, &local);
+  ::localtime_r(&t, &local);
   return local;
 }
-
-}  // namespace
 
 std::string formatLogLine(const std::tm& t, std::string_view message) {
   char stamp[kStampMax];
@@ -88,7 +87,7 @@ void writeAll(int fd, std::string_view text) {
   }
 }
 
-void logLine(std::string_view message) { writeAll(STDERR_FILENO, formatLogLine(localNow(), message)); }
+void logLine(std::string_view message) { writeAll(STDERR_FILENO, formatLogLine(localTime(std::time(nullptr)), message)); }
 
 void logFatal(std::string_view message) {
   logLine(message);
@@ -97,7 +96,7 @@ void logFatal(std::string_view message) {
 
 void logFatalOutOfMemory() {
   char line[kStampMax + 128];
-  std::size_t n = formatStamp(localNow(), line);
+  std::size_t n = formatStamp(localTime(std::time(nullptr)), line);
   n += errnoText(ENOMEM, std::span<char>(line + n, sizeof line - n - 1)).size();
   line[n++] = '\n';
   writeAll(STDERR_FILENO, {line, n});

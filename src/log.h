@@ -10,6 +10,9 @@ namespace gows {
 // added unless the message already ends in one.
 std::string formatLogLine(const std::tm& t, std::string_view message);
 
+// The broken-down local time of `t`, in the zone that TZ names.
+std::tm localTime(std::time_t t);
+
 // Writes one log line with the current local time to standard error, in a
 // single write so that concurrent writers never interleave within it.
 void logLine(std::string_view message);

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <string>
 
 namespace gows {
 namespace {
@@ -33,6 +36,31 @@ TEST(FormatLogLine, FieldsOfAnyValueFit) {
   t.tm_year = t.tm_mon = t.tm_mday = t.tm_hour = t.tm_min = t.tm_sec = INT_MIN;
   EXPECT_EQ(formatLogLine(t, "m"),
             "-2147481748/-2147483647/-2147483648 -2147483648:-2147483648:-2147483648 m\n");
+}
+
+TEST(LocalTime, TimesPast2038) {
+  // A 32-bit time_t ends at 2038-01-19 03:14:07 UTC; the stamps must go on.
+  const char* old = std::getenv("TZ");
+  std::string saved = old ? old : "";
+  ::setenv("TZ", "UTC0", 1);
+  ::tzset();
+  const std::pair<long long, const char*> cases[] = {
+      {2147483647LL, "2038/01/19 03:14:07 m\n"},
+      {2147483648LL, "2038/01/19 03:14:08 m\n"},
+      {4102444800LL, "2100/01/01 00:00:00 m\n"},
+  };
+  for (const auto& [seconds, want] : cases) {
+    EXPECT_EQ(formatLogLine(localTime(static_cast<std::time_t>(seconds)), "m"), want) << seconds;
+  }
+  ::setenv("TZ", "EST5", 1);  // a fixed zone, five hours behind
+  ::tzset();
+  EXPECT_EQ(formatLogLine(localTime(static_cast<std::time_t>(4102444800LL)), "m"), "2099/12/31 19:00:00 m\n");
+  if (old) {
+    ::setenv("TZ", saved.c_str(), 1);
+  } else {
+    ::unsetenv("TZ");
+  }
+  ::tzset();
 }
 
 }  // namespace

@@ -506,6 +506,28 @@ TEST_F(Gows, NameWithASlashIsUsedAsItStands) {
   EXPECT_EQ(o.argv(), (Strings{"./run", "x"}));
 }
 
+TEST_F(Gows, ProgramFileLargerThanTwoGibRuns) {
+  // A 32-bit stat fails on a size that needs more than 31 bits. A sparse
+  // file takes no room: a real script, then nothing up to 3 GiB.
+  std::string ws = tmp / "ws", big = tmp / "big";
+  makeDirs(ws + "/src/a");
+  makeDirs(big);
+  writeFile(big + "/bigcmd", "#!/bin/sh\nexit 7\n", 0755);
+  ASSERT_EQ(::truncate((big + "/bigcmd").c_str(), off_t{3} << 30), 0);
+  const std::pair<const char*, Strings> ways[] = {
+      {"by its path", {"-no-src", big + "/bigcmd"}},
+      {"along PATH", {"-no-src", "bigcmd"}},
+      {"along PATH, in a workspace", {"bigcmd"}},
+  };
+  for (const auto& [how, args] : ways) {
+    SCOPED_TRACE(how);
+    Invocation inv = in(ws + "/src/a", args);
+    inv.env[0] = "PATH=" + big;
+    Outcome o = run(inv);
+    EXPECT_EQ(o.status, 7) << o.err;
+  }
+}
+
 TEST_F(Gows, WorkspaceStepsStayWhenTheCommandIsNotFound) {
   std::string ws = tmp / "ws";
   makeDirs(ws + "/src/a");

@@ -1,0 +1,24 @@
+// Linked into every program of a zig build for glibc before 2.33, where
+// stat and its kin were not yet functions of the C library but wrappers
+// around __xstat and its kin, linked in from libc_nonshared.a. zig 0.11's
+// own wrappers make the system call themselves and set an errno of their
+// own, not the C library's: a failed stat leaves errno as it was, and a
+// missing file looks like any other failure. These call the C library.
+#include <sys/stat.h>
+
+extern "C" {
+int __xstat(int version, const char* path, struct stat* st);
+int __lxstat(int version, const char* path, struct stat* st);
+int __fxstat(int version, int fd, struct stat* st);
+int __fxstatat(int version, int dirfd, const char* path, struct stat* st, int flags);
+
+// The structure's version that x86_64's glibc has always used.
+constexpr int kStatVersion = 1;
+
+int stat(const char* path, struct stat* st) { return __xstat(kStatVersion, path, st); }
+int lstat(const char* path, struct stat* st) { return __lxstat(kStatVersion, path, st); }
+int fstat(int fd, struct stat* st) { return __fxstat(kStatVersion, fd, st); }
+int fstatat(int dirfd, const char* path, struct stat* st, int flags) {
+  return __fxstatat(kStatVersion, dirfd, path, st, flags);
+}
+}
