@@ -42,7 +42,6 @@ void makeDeep(const std::string& base, const std::string& name, int count, const
 }
 
 TEST_F(Gows, WorkingDirectoryDeeperThanPathMax) {
-  if (emulated()) GTEST_SKIP() << "qemu-user's getcwd fails for a working directory longer than PATH_MAX";
   const std::string name(200, 'd');
   const int depth = 30;  // about 6000 bytes of path
   std::string ws = tmp / "ws";
@@ -85,10 +84,6 @@ TEST_F(Gows, DirectoryOutOfReachByItsPathIsAskedForSrcItself) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.deep && emulated()) {
-      std::printf("skipped, %s: qemu-user's getcwd fails for a working directory longer than PATH_MAX\n", c.name);
-      continue;
-    }
     TempDir t;
     std::string locked = t / "locked", dir = locked + "/plain";
     makeDirs(dir);
