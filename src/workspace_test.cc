@@ -80,8 +80,9 @@ class DeepWorkingDirectory : public ::testing::Test {
 
 // Whether getcwd here goes past PATH_MAX by itself, to be compared with:
 // glibc's does, but not under qemu-user with a prefix for the target's
-// libraries, which fails it there ("no such file or directory").
-const bool kEmulatedWithPrefix = std::getenv("QEMU_LD_PREFIX") != nullptr;
+// libraries (QEMU_LD_PREFIX, as the unit tests run under it), which fails
+// it there ("no such file or directory").
+const bool kEmulatedWithPrefix = GOWS_EMULATED && std::getenv("QEMU_LD_PREFIX") != nullptr;
 #if defined(__GLIBC__)
 const bool kGetcwdGoesDeep = !kEmulatedWithPrefix;
 #else
