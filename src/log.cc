@@ -87,7 +87,9 @@ void writeAll(int fd, std::string_view text) {
   }
 }
 
-void logLine(std::string_view message) { writeAll(STDERR_FILENO, formatLogLine(localTime(std::time(nullptr)), message)); }
+void logLine(std::string_view message) {
+  writeAll(STDERR_FILENO, formatLogLine(localTime(std::time(nullptr)), message));
+}
 
 void logFatal(std::string_view message) {
   logLine(message);
