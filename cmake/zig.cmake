@@ -24,12 +24,13 @@ set(CMAKE_DISABLE_FIND_PACKAGE_GTest ON)
 # file says why).
 if(GOWS_ZIG_TARGET MATCHES "^x86_64-linux-gnu\\.2\\.([0-9]+)" AND CMAKE_MATCH_1 LESS 33)
   set(shim "${CMAKE_BINARY_DIR}/gows-zig-glibc-stat.o")
-  if(NOT EXISTS "${shim}")
+  set(shimSource "${CMAKE_CURRENT_LIST_DIR}/zig-glibc-stat.cc")
+  if(NOT EXISTS "${shim}" OR "${shimSource}" IS_NEWER_THAN "${shim}")
     execute_process(COMMAND "${GOWS_ZIG}" c++ -target ${GOWS_ZIG_TARGET} -O2 -fno-exceptions -c
-                            "${CMAKE_CURRENT_LIST_DIR}/zig-glibc-stat.cc" -o "${shim}"
+                            "${shimSource}" -o "${shim}"
                     RESULT_VARIABLE failed)
     if(failed)
-      message(FATAL_ERROR "could not build ${CMAKE_CURRENT_LIST_DIR}/zig-glibc-stat.cc")
+      message(FATAL_ERROR "could not build ${shimSource}")
     endif()
   endif()
   set(CMAKE_CXX_STANDARD_LIBRARIES "${shim}")
