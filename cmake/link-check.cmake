@@ -3,10 +3,12 @@
 # and ignore it (zig "links" -static for glibc and yields a dynamic program,
 # and only warns about -static-libstdc++). Sets VAR to "static" (no program
 # interpreter), "dynamic", or "" when it does not link, and VAR_NEEDED to the
-# shared libraries it needs. Cached per compiler and options.
+# shared libraries it needs. A link that worked is cached per compiler and
+# options; one that failed is tried again on the next configure, as the
+# libraries it lacked may have been installed since.
 function(gows_check_link var)
-  string(MD5 key "${CMAKE_CXX_COMPILER};${CMAKE_CXX_FLAGS};${CMAKE_EXE_LINKER_FLAGS};${ARGN}")
-  if(DEFINED CACHE{GOWS_LINK_${key}})
+  string(MD5 key "${CMAKE_CXX_COMPILER};${CMAKE_CXX_COMPILER_TARGET};${CMAKE_CXX_FLAGS};${CMAKE_EXE_LINKER_FLAGS};${ARGN}")
+  if(NOT "${GOWS_LINK_${key}}" STREQUAL "")
     set(${var} "${GOWS_LINK_${key}}" PARENT_SCOPE)
     set(${var}_NEEDED "${GOWS_LINK_${key}_NEEDED}" PARENT_SCOPE)
     return()
@@ -40,8 +42,10 @@ int main(int argc, char**) { return static_cast<int>(std::string(argc, 'x').size
       set(kind dynamic)  # no way to look: taken at its word
     endif()
   endif()
-  set(GOWS_LINK_${key} "${kind}" CACHE INTERNAL "")
-  set(GOWS_LINK_${key}_NEEDED "${needed}" CACHE INTERNAL "")
+  if(kind)
+    set(GOWS_LINK_${key} "${kind}" CACHE INTERNAL "")
+    set(GOWS_LINK_${key}_NEEDED "${needed}" CACHE INTERNAL "")
+  endif()
   set(${var} "${kind}" PARENT_SCOPE)
   set(${var}_NEEDED "${needed}" PARENT_SCOPE)
 endfunction()
