@@ -4,6 +4,11 @@
 // own wrappers make the system call themselves and set an errno of their
 // own, not the C library's: a failed stat leaves errno as it was, and a
 // missing file looks like any other failure. These call the C library.
+
+// Both sets are defined under their own names here, which the build's
+// 64-bit file offsets would make one.
+#undef _FILE_OFFSET_BITS
+#undef _TIME_BITS
 #include <sys/stat.h>
 
 extern "C" {
