@@ -53,8 +53,12 @@ int main() {}" GOWS_FORTIFY_UNSET)
   endif()
 endif()
 
-foreach(option relro now)
-  if(NOT callerLinkFlags MATCHES "-z,${option}")
+# A caller's word on either (-z relro or norelro, -z now or lazy, however
+# it is spelt) is the caller's choice, and the later flag would undo it.
+foreach(pair "relro=(no)?relro" "now=(now|lazy)")
+  string(REGEX REPLACE "=.*" "" option "${pair}")
+  string(REGEX REPLACE "^[^=]*=" "" pattern "${pair}")
+  if(NOT callerLinkFlags MATCHES "-z[, ]*(-Wl,)?${pattern}([, ]|$)")
     check_linker_flag(CXX "-Wl,-z,${option}" GOWS_LINKER_TAKES_Z_${option})
     if(GOWS_LINKER_TAKES_Z_${option})
       add_link_options("-Wl,-z,${option}")
