@@ -40,8 +40,39 @@ bool sameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// The entry of `dir` that is `child`, or "" with `err` set to why none was
+// found. With `byInode`, only the entries whose d_ino is the child's are
+// looked at, each confirmed by a stat; otherwise every entry is. By the
+// entry's own inode either way, not readdir's d_ino alone: that is the
+// covered directory's wherever a file system is mounted on the entry. Not
+// following a symbolic link, which names the child under another name.
+std::string entryNamed(DIR* dir, const struct stat& child, bool byInode, int& err) {
+  err = ENOENT;
+  errno = 0;
+  while (const dirent* e = ::readdir(dir)) {
+    std::string_view name = e->d_name;
+    if (name == "." || name == ".." || (byInode && e->d_ino != child.st_ino)) {
+      errno = 0;
+      continue;
+    }
+    struct stat st;
+    if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      err = errno;
+    } else if (sameFile(st, child)) {
+      err = 0;
+      return std::string(name);
+    }
+    errno = 0;
+  }
+  if (errno != 0) err = errno;
+  return {};
+}
+
 // The name under which the directory open as `parent` holds `child`, or the
-// error that finding it met. Takes `parent` over and closes it.
+// error that finding it met. Takes `parent` over and closes it. The entries
+// are stat'ed only where their inode numbers leave no candidate (a mount
+// point, a bind mount): a stat of an unrelated entry may hang on a dead
+// network or FUSE mount, and costs a system call per entry.
 std::string entryNaming(int parent, const struct stat& child, int& err) {
   DIR* dir = ::fdopendir(parent);
   if (dir == nullptr) {
@@ -49,27 +80,13 @@ std::string entryNaming(int parent, const struct stat& child, int& err) {
     ::close(parent);
     return {};
   }
-  err = ENOENT;
-  errno = 0;
-  while (const dirent* e = ::readdir(dir)) {
-    std::string_view name = e->d_name;
-    if (name == "." || name == "..") continue;
-    // By the entry's own inode, not readdir's d_ino: that is the covered
-    // directory's wherever a file system is mounted on the entry.
-    struct stat st;
-    if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-      err = errno;
-    } else if (sameFile(st, child)) {
-      std::string found(name);
-      ::closedir(dir);
-      err = 0;
-      return found;
-    }
-    errno = 0;
+  std::string found = entryNamed(dir, child, true, err);
+  if (err != 0 && err != ENOMEM) {
+    ::rewinddir(dir);
+    found = entryNamed(dir, child, false, err);
   }
-  if (errno != 0) err = errno;
   ::closedir(dir);
-  return {};
+  return found;
 }
 
 }  // namespace
@@ -77,7 +94,9 @@ std::string entryNaming(int parent, const struct stat& child, int& err) {
 Getwd cwdByWalkingUp() {
   std::string path;
   int err = 0;
-  int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // O_PATH: the working directory itself need only be searchable, as for
+  // getcwd; each parent must be read to find the child's name in it.
+  int fd = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
   struct stat here;
   if (fd < 0 || ::fstat(fd, &here) != 0) err = errno;
   while (err == 0) {

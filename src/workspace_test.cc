@@ -1,15 +1,23 @@
 #include "workspace.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/ptrace.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace gows {
 namespace {
@@ -108,28 +116,16 @@ TEST_F(DeepWorkingDirectory, WalkingUpFindsThePathThatGetcwdFinds) {
   }
 }
 
-TEST_F(DeepWorkingDirectory, WalkingUpPastAnAncestorThatMayNotBeReadFails) {
-  // Halfway up, a directory that may be passed through but not listed. Root
-  // lists anything, so the walk runs as nobody where the tests run as root.
+// Runs `body` in a child process, which may change its user, its mounts or
+// its working directory freely, and gives back the report it returns.
+std::string reportFromChild(const std::function<std::string()>& body) {
   int fds[2];
-  ASSERT_EQ(::pipe(fds), 0);
+  if (::pipe(fds) != 0) return "pipe: " + std::to_string(errno);
   pid_t pid = ::fork();
   if (pid == 0) {
     ::close(fds[0]);
-    // Relative to the deep directory: PATH_MAX rules out the full path.
-    std::string up;
-    for (int i = 0; i < kDepth / 2; ++i) up += "../";
-    if (::chmod(up.c_str(), 0311) != 0) ::_exit(2);
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
-    Getwd walked = cwdByWalkingUp();
-    std::string report = walked.error + "|" + walked.dir + "|";
-    if (kGetcwdGoesDeep) {
-      errno = 0;
-      char* cwd = ::getcwd(nullptr, 0);
-      report += cwd == nullptr ? std::to_string(errno) : std::string(cwd);
-    }
-    if (::write(fds[1], report.data(), report.size()) < 0) ::_exit(4);
-    ::_exit(0);
+    std::string report = body();
+    ::_exit(::write(fds[1], report.data(), report.size()) < 0 ? 4 : 0);
   }
   ::close(fds[1]);
   std::string report;
@@ -138,11 +134,168 @@ TEST_F(DeepWorkingDirectory, WalkingUpPastAnAncestorThatMayNotBeReadFails) {
   ::close(fds[0]);
   int status = 0;
   ::waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  return report;
+}
+
+// Root passes every permission check: as nobody, permission bits bind.
+bool becomeNobodyIfRoot() { return ::geteuid() != 0 || (::setgid(65534) == 0 && ::setuid(65534) == 0); }
+
+// The walk's answer, and getcwd's where it goes this deep, as one line.
+std::string walkedAndGetcwd() {
+  Getwd walked = cwdByWalkingUp();
+  std::string report = walked.error + "|" + walked.dir + "|";
+  if (kGetcwdGoesDeep) {
+    errno = 0;
+    char* cwd = ::getcwd(nullptr, 0);
+    report += cwd == nullptr ? std::to_string(errno) : std::string(cwd);
+    std::free(cwd);
+  }
+  return report;
+}
+
+TEST_F(DeepWorkingDirectory, WalkingUpPastAnAncestorThatMayNotBeReadFails) {
+  // Halfway up, a directory that may be passed through but not listed.
+  std::string report = reportFromChild([&] {
+    // Relative to the deep directory: PATH_MAX rules out the full path.
+    std::string up;
+    for (int i = 0; i < kDepth / 2; ++i) up += "../";
+    if (::chmod(up.c_str(), 0311) != 0 || !becomeNobodyIfRoot()) return std::string("setup failed");
+    return walkedAndGetcwd();
+  });
   // glibc's own walk meets the same ancestor.
   std::string want = "getwd: permission denied||";
   if (kGetcwdGoesDeep) want += std::to_string(EACCES);
   EXPECT_EQ(report, want);
+}
+
+TEST_F(DeepWorkingDirectory, WalkingUpFromADirectoryThatMayOnlyBeSearched) {
+  // Only the parents are read; the directory itself is named by its parent.
+  std::string report = reportFromChild([&] {
+    if (::chmod(".", 0311) != 0 || !becomeNobodyIfRoot()) return std::string("setup failed");
+    return walkedAndGetcwd();
+  });
+  EXPECT_EQ(report, "|" + full + "|" + (kGetcwdGoesDeep ? full : ""));
+}
+
+#define SKIP_UNLESS_MOUNTS_CAN_BE_MADE() \
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a file system needs root"
+
+// In a new private mount namespace, or the reason it cannot be had.
+std::string privateMounts() {
+  if (::unshare(CLONE_NEWNS) != 0) return "unshare: " + std::to_string(errno);
+  if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return "private: " + std::to_string(errno);
+  return {};
+}
+
+// The names in the working directory, in the order readdir gives them.
+std::vector<std::string> entriesHere() {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(".");
+  if (dir == nullptr) return names;
+  while (const dirent* e = ::readdir(dir)) {
+    std::string name = e->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  ::closedir(dir);
+  return names;
+}
+
+TEST_F(DeepWorkingDirectory, WalkingUpThroughAMountPointNamesTheMountPoint) {
+  SKIP_UNLESS_MOUNTS_CAN_BE_MADE();
+  // A tmpfs on the deepest directory, entered and walked from below its
+  // root: the parent's d_ino for the mount point is the covered directory's.
+  // Beside it, symbolic links to it, at least one listed before it: the
+  // walk names the directory, not a link that leads there.
+  std::string report = reportFromChild([&]() -> std::string {
+    if (std::string failed = privateMounts(); !failed.empty()) return failed;
+    if (::chdir("..") != 0) return "chdir ..";
+    for (int i = 0; i < 64; ++i) {
+      std::vector<std::string> names = entriesHere();
+      if (!names.empty() && names.front() != kName) break;
+      if (::symlink(kName.c_str(), ("link" + std::to_string(i)).c_str()) != 0) return "symlink";
+    }
+    if (entriesHere().front() == kName) return "no link is listed before the directory";
+    if (::mount("tmpfs", kName.c_str(), "tmpfs", 0, "mode=0755") != 0) return "mount: " + std::to_string(errno);
+    if (::chdir(kName.c_str()) != 0 || ::mkdir("inside", 0755) != 0 || ::chdir("inside") != 0) return "inside";
+    Getwd walked = cwdByWalkingUp();
+    return walked.error + "|" + walked.dir;
+  });
+  EXPECT_EQ(report, "|" + full + "/inside");
+}
+
+TEST_F(DeepWorkingDirectory, WalkingUpFromABindMountNamesTheMountPoint) {
+  SKIP_UNLESS_MOUNTS_CAN_BE_MADE();
+  // A directory of the same file system bound onto "bound": no entry's d_ino
+  // is the directory's own, and only a stat of each entry finds it.
+  std::string report = reportFromChild([&]() -> std::string {
+    if (std::string failed = privateMounts(); !failed.empty()) return failed;
+    std::string source;
+    for (int i = 0; i < kDepth; ++i) source += "../";
+    source += "elsewhere";
+    if (::mkdir(source.c_str(), 0755) != 0 || ::mkdir("bound", 0755) != 0) return "mkdir";
+    if (::mount(source.c_str(), "bound", nullptr, MS_BIND, nullptr) != 0) return "mount: " + std::to_string(errno);
+    if (::chdir("bound") != 0) return "chdir bound";
+    Getwd walked = cwdByWalkingUp();
+    return walked.error + "|" + walked.dir;
+  });
+  EXPECT_EQ(report, "|" + full + "/bound");
+}
+
+// The system calls that `body` makes, counted by tracing it in a child
+// process; -1 where the child cannot be traced.
+long systemCallsOf(const std::function<void()>& body) {
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(3);
+    ::raise(SIGSTOP);
+    body();
+    ::raise(SIGSTOP);
+    ::_exit(0);
+  }
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) return -1;
+  ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+  long stops = 0;
+  int stopsSeen = 0;
+  while (::ptrace(PTRACE_SYSCALL, pid, nullptr, nullptr) == 0 && ::waitpid(pid, &status, 0) == pid) {
+    if (!WIFSTOPPED(status)) break;
+    if (WSTOPSIG(status) == (SIGTRAP | 0x80)) {
+      ++stops;
+    } else if (WSTOPSIG(status) == SIGSTOP && ++stopsSeen == 1) {
+      break;
+    }
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, &status, 0);
+  return stopsSeen == 1 ? stops / 2 : -1;
+}
+
+TEST(WalkingUp, LooksOnlyAtTheEntriesThatMayBeTheChild) {
+  if (GOWS_EMULATED) GTEST_SKIP() << "qemu-user cannot be traced";
+  // 5000 directories side by side, the walk started in the one that readdir
+  // lists last: a stat of each entry on the way would be 5000 calls.
+  int home = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const char* tmpdir = std::getenv("TMPDIR");
+  std::string top = std::string(tmpdir && *tmpdir ? tmpdir : "/tmp") + "/gows-test-XXXXXX";
+  ASSERT_NE(::mkdtemp(top.data()), nullptr);
+  ASSERT_EQ(::chdir(top.c_str()), 0);
+  for (int i = 0; i < 5000; ++i) ASSERT_EQ(::mkdir(("s" + std::to_string(i)).c_str(), 0755), 0);
+  std::string last = entriesHere().back();
+  ASSERT_EQ(::chdir(last.c_str()), 0);
+  char* real = ::realpath(".", nullptr);
+  std::string want = real;
+  std::free(real);
+
+  long calls = systemCallsOf([&] {
+    if (cwdByWalkingUp().dir != want) ::_exit(1);
+  });
+  ASSERT_EQ(::fchdir(home), 0);
+  ::close(home);
+  EXPECT_EQ(std::system(("rm -rf '" + top + "'").c_str()), 0);
+  if (calls < 0) GTEST_SKIP() << "this process may not trace its child (ptrace is refused here)";
+  EXPECT_LT(calls, 1000) << "the walk made " << calls << " system calls";
+  std::printf("the walk out of 5000 siblings made %ld system calls\n", calls);
 }
 
 }  // namespace
