@@ -82,6 +82,7 @@ TEST_F(Gows, DirectoryOutOfReachByItsPathIsAskedForSrcItself) {
       {"deeper than PATH_MAX, no src", false, true},
       {"deeper than PATH_MAX, src present", true, true},
   };
+  std::string skipped;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir t;
@@ -96,7 +97,11 @@ TEST_F(Gows, DirectoryOutOfReachByItsPathIsAskedForSrcItself) {
     } else {
       // Entered first, then locked, as the caller's shell could be.
       withoutPermissionBypass(inv);
-      SKIP_IF_OTHER_USER_SHUT_OUT(inv);
+      // Only the cases that need another user are left out; the others run.
+      if (auto shutOut = inv.asUser ? otherUsersShutOut() : std::nullopt) {
+        skipped += std::string(skipped.empty() ? "" : "; ") + c.name + " (" + *shutOut + ")";
+        continue;
+      }
       ASSERT_TRUE(::chown(locked.c_str(), kNobody, kNobody) == 0 || ::geteuid() != 0);
       ASSERT_TRUE(::chown((locked + "/plain").c_str(), kNobody, kNobody) == 0 || ::geteuid() != 0);
       inv.inChild = [locked] { ::chmod(locked.c_str(), 0); };
@@ -120,6 +125,7 @@ TEST_F(Gows, DirectoryOutOfReachByItsPathIsAskedForSrcItself) {
       EXPECT_TRUE(difference(before, snapshot(t.path())).empty());
     }
   }
+  if (!skipped.empty()) GTEST_SKIP() << "the other cases ran; skipped: " << skipped;
 }
 
 TEST_F(Gows, UnsearchableParentStillFindsTheWorkspace) {
@@ -324,7 +330,10 @@ TEST_F(Gows, TooLittleMemoryEndsInTheFatalLineOrTheCommand) {
 TEST_F(Gows, WorkingDirectoryBeyondTheMemoryLeftIsTheFatalLine) {
   SKIP_UNLESS_MEMORY_CAN_BE_LIMITED();
   // 400 steps of 250 bytes and no PWD: the C library finds the working
-  // directory by walking up to the root, in a buffer of the path's size.
+  // directory by walking up to the root, in a buffer of the path's size,
+  // or (where its getcwd stops at PATH_MAX, as musl's does) gows's own walk
+  // does. Steps of a page, so that some limit fails the walk's own C-level
+  // allocations (the directory stream), not only the C++ strings.
   std::string ws = tmp / "ws";
   makeDirs(ws + "/src");
   const std::string name(250, 'd');
@@ -333,7 +342,7 @@ TEST_F(Gows, WorkingDirectoryBeyondTheMemoryLeftIsTheFatalLine) {
   Invocation inv = in(ws + "/src", {"tool"});
   inv.cdSteps.assign(depth, name);
   inv.env = {"PATH=" + tools, "TZ=UTC0", "PROBE_EXIT_AT_ONCE=42", "PROBE_GOPATH=" + ws};
-  auto outcomes = underMemoryLimits(inv, 128, 16, 64 << 10);
+  auto outcomes = underMemoryLimits(inv, 128, 4, 64 << 10);
   ASSERT_FALSE(outcomes.empty());
   EXPECT_EQ(outcomes.back().second.status, 42) << "ample memory runs the command";
   bool fatalAlone = false;
