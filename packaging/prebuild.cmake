@@ -34,6 +34,12 @@ if(CPACK_GENERATOR STREQUAL "RPM")
   # the plain install already put the completion.
   file(MAKE_DIRECTORY "${root}/share/licenses/${CPACK_PACKAGE_NAME}")
   configure_file("${src}/LICENSE" "${root}/share/licenses/${CPACK_PACKAGE_NAME}/LICENSE" COPYONLY)
+  # rpmbuild keeps each file's own time where it is older than
+  # SOURCE_DATE_EPOCH, and a checkout's times are those of the checkout:
+  # every file gets that time, so that two checkouts give the same RPM.
+  if(DEFINED ENV{SOURCE_DATE_EPOCH})
+    run_or_fail(find "${CPACK_TEMPORARY_DIRECTORY}" -exec touch -h -d "@$ENV{SOURCE_DATE_EPOCH}" {} +)
+  endif()
   return()
 endif()
 
