@@ -242,33 +242,40 @@ TEST_F(DeepWorkingDirectory, WalkingUpFromABindMountNamesTheMountPoint) {
   EXPECT_EQ(report, "|" + full + "/bound");
 }
 
+struct Traced {
+  bool traced = false;  // whether the child could be traced at all
+  bool ok = false;      // what the body returned
+  long calls = 0;       // the system calls it made
+};
+
 // The system calls that `body` makes, counted by tracing it in a child
-// process; -1 where the child cannot be traced.
-long systemCallsOf(const std::function<void()>& body) {
+// process, which tells how the body ended by the signal it stops with.
+Traced systemCallsOf(const std::function<bool()>& body) {
   pid_t pid = ::fork();
   if (pid == 0) {
     if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(3);
     ::raise(SIGSTOP);
-    body();
-    ::raise(SIGSTOP);
+    ::raise(body() ? SIGUSR1 : SIGUSR2);
     ::_exit(0);
   }
+  Traced result;
   int status = 0;
-  if (::waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) return -1;
+  if (::waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) return result;
   ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
   long stops = 0;
-  int stopsSeen = 0;
-  while (::ptrace(PTRACE_SYSCALL, pid, nullptr, nullptr) == 0 && ::waitpid(pid, &status, 0) == pid) {
-    if (!WIFSTOPPED(status)) break;
-    if (WSTOPSIG(status) == (SIGTRAP | 0x80)) {
+  while (::ptrace(PTRACE_SYSCALL, pid, nullptr, nullptr) == 0 && ::waitpid(pid, &status, 0) == pid &&
+         WIFSTOPPED(status)) {
+    int sig = WSTOPSIG(status);
+    if (sig == (SIGTRAP | 0x80)) {
       ++stops;
-    } else if (WSTOPSIG(status) == SIGSTOP && ++stopsSeen == 1) {
+    } else if (sig == SIGUSR1 || sig == SIGUSR2) {
+      result = {true, sig == SIGUSR1, stops / 2};
       break;
     }
   }
   ::kill(pid, SIGKILL);
   ::waitpid(pid, &status, 0);
-  return stopsSeen == 1 ? stops / 2 : -1;
+  return result;
 }
 
 TEST(WalkingUp, LooksOnlyAtTheEntriesThatMayBeTheChild) {
@@ -287,15 +294,14 @@ TEST(WalkingUp, LooksOnlyAtTheEntriesThatMayBeTheChild) {
   std::string want = real;
   std::free(real);
 
-  long calls = systemCallsOf([&] {
-    if (cwdByWalkingUp().dir != want) ::_exit(1);
-  });
+  Traced walk = systemCallsOf([&] { return cwdByWalkingUp().dir == want; });
   ASSERT_EQ(::fchdir(home), 0);
   ::close(home);
   EXPECT_EQ(std::system(("rm -rf '" + top + "'").c_str()), 0);
-  if (calls < 0) GTEST_SKIP() << "this process may not trace its child (ptrace is refused here)";
-  EXPECT_LT(calls, 1000) << "the walk made " << calls << " system calls";
-  std::printf("the walk out of 5000 siblings made %ld system calls\n", calls);
+  if (!walk.traced) GTEST_SKIP() << "this process may not trace its child (ptrace is refused here)";
+  EXPECT_TRUE(walk.ok) << "the walk did not find " << want;
+  EXPECT_LT(walk.calls, 1000) << "the walk made " << walk.calls << " system calls";
+  std::printf("the walk out of 5000 siblings made %ld system calls\n", walk.calls);
 }
 
 }  // namespace
