@@ -53,15 +53,19 @@ int main() {}" GOWS_FORTIFY_UNSET)
   endif()
 endif()
 
-# A caller's word on either (-z relro or norelro, -z now or lazy, however
-# it is spelt) is the caller's choice, and the later flag would undo it.
-foreach(pair "relro=(no)?relro" "now=(now|lazy)")
-  string(REGEX REPLACE "=.*" "" option "${pair}")
-  string(REGEX REPLACE "^[^=]*=" "" pattern "${pair}")
-  if(NOT callerLinkFlags MATCHES "-z[, ]*(-Wl,)?${pattern}([, ]|$)")
-    check_linker_flag(CXX "-Wl,-z,${option}" GOWS_LINKER_TAKES_Z_${option})
-    if(GOWS_LINKER_TAKES_Z_${option})
-      add_link_options("-Wl,-z,${option}")
-    endif()
+# gows_harden_link(OPTION CALLER_PATTERN): -Wl,-z,OPTION, unless the
+# caller's link flags say "-z" followed by CALLER_PATTERN, however it is
+# spelt (-Wl,-z,lazy, -Wl,-zlazy, -Wl,-z -Wl,lazy), or the linker refuses
+# it: a later -z would undo the caller's choice.
+function(gows_harden_link option pattern)
+  if(callerLinkFlags MATCHES "-z[, ]*(-Wl,)?${pattern}([, ]|$)")
+    return()
   endif()
-endforeach()
+  check_linker_flag(CXX "-Wl,-z,${option}" GOWS_LINKER_TAKES_Z_${option})
+  if(GOWS_LINKER_TAKES_Z_${option})
+    add_link_options("-Wl,-z,${option}")
+  endif()
+endfunction()
+
+gows_harden_link(relro "(no)?relro")
+gows_harden_link(now "(now|lazy)")
