@@ -278,26 +278,18 @@ Traced systemCallsOf(const std::function<bool()>& body) {
   return result;
 }
 
-TEST(WalkingUp, LooksOnlyAtTheEntriesThatMayBeTheChild) {
+TEST_F(DeepWorkingDirectory, WalkingUpLooksOnlyAtTheEntriesThatMayBeTheChild) {
   if (GOWS_EMULATED) GTEST_SKIP() << "qemu-user cannot be traced";
-  // 5000 directories side by side, the walk started in the one that readdir
-  // lists last: a stat of each entry on the way would be 5000 calls.
-  int home = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  const char* tmpdir = std::getenv("TMPDIR");
-  std::string top = std::string(tmpdir && *tmpdir ? tmpdir : "/tmp") + "/gows-test-XXXXXX";
-  ASSERT_NE(::mkdtemp(top.data()), nullptr);
-  ASSERT_EQ(::chdir(top.c_str()), 0);
+  // 5000 directories side by side at the bottom of the tree, the walk
+  // started in the one that readdir lists last: a stat of each entry on the
+  // way would be 5000 calls, where the walk up the whole tree takes a few
+  // hundred.
   for (int i = 0; i < 5000; ++i) ASSERT_EQ(::mkdir(("s" + std::to_string(i)).c_str(), 0755), 0);
   std::string last = entriesHere().back();
   ASSERT_EQ(::chdir(last.c_str()), 0);
-  char* real = ::realpath(".", nullptr);
-  std::string want = real;
-  std::free(real);
+  std::string want = full + "/" + last;
 
   Traced walk = systemCallsOf([&] { return cwdByWalkingUp().dir == want; });
-  ASSERT_EQ(::fchdir(home), 0);
-  ::close(home);
-  EXPECT_EQ(std::system(("rm -rf '" + top + "'").c_str()), 0);
   if (!walk.traced) GTEST_SKIP() << "this process may not trace its child (ptrace is refused here)";
   EXPECT_TRUE(walk.ok) << "the walk did not find " << want;
   EXPECT_LT(walk.calls, 1000) << "the walk made " << walk.calls << " system calls";
