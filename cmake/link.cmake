@@ -4,12 +4,15 @@
 # runtime linked in where its static library is installed. Whatever the
 # caller's own link flags make of it (LDFLAGS=-static, say) is what counts.
 # Sets GOWS_STATIC_BINARY (whether gows comes out static), GOWS_PROBE_STATIC
-# (whether the tests' probe can link statically) and GOWS_LINK_OPTIONS.
+# (whether the tests' probe can link statically), GOWS_CXX_RUNTIME_LINKED_IN
+# (whether a dynamic gows has the C++ runtime linked in) and
+# GOWS_LINK_OPTIONS.
 option(GOWS_STATIC_CXX_RUNTIME
        "Where gows is linked dynamically, link the C++ runtime into it where its static libraries are installed" ON)
 include(${CMAKE_CURRENT_LIST_DIR}/link-check.cmake)
 set(GOWS_STATIC_BINARY OFF)
 set(GOWS_PROBE_STATIC OFF)
+set(GOWS_CXX_RUNTIME_LINKED_IN OFF)
 set(GOWS_LINK_OPTIONS "")
 if(GOWS_SANITIZE OR GOWS_FUZZ)
   return()
@@ -53,11 +56,13 @@ endif()
 set(cxxRuntime "libstdc\\+\\+|libc\\+\\+|libgcc_s")
 gows_check_link(runtimeLink -static-libstdc++ -static-libgcc)
 if(NOT plainLink_NEEDED MATCHES "${cxxRuntime}")
+  set(GOWS_CXX_RUNTIME_LINKED_IN ON)
   message(STATUS "gows is linked dynamically against the C library, with the C++ runtime that the toolchain links in")
 elseif(NOT GOWS_STATIC_CXX_RUNTIME)
   message(STATUS "gows is linked dynamically, its C++ runtime too, as GOWS_STATIC_CXX_RUNTIME is OFF")
 elseif(runtimeLink STREQUAL "dynamic" AND NOT runtimeLink_NEEDED MATCHES "${cxxRuntime}")
   set(GOWS_LINK_OPTIONS -static-libstdc++ -static-libgcc)
+  set(GOWS_CXX_RUNTIME_LINKED_IN ON)
   message(STATUS "gows is linked dynamically against the C library, with the C++ runtime linked in "
                  "(-DGOWS_STATIC_CXX_RUNTIME=OFF links that dynamically too)")
 else()

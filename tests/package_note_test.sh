@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# gows carries one package note (owner FDO), readable by readelf: its own,
+# with gows's name, version and Debian architecture and, for each library
+# linked into it, its name and version; or, where the build's flags gave
+# one, that one alone.
+# Usage: package_note_test.sh GOWS READELF VERSION ARCH OWN STATIC CXX_RUNTIME_IN
+# (OWN: 1 where gows adds its own note; STATIC: 1 for a static gows;
+# CXX_RUNTIME_IN: 1 where the C++ runtime is linked in).
+set -u
+gows=$1 readelf=$2 version=$3 arch=$4 own=$5 static=$6 runtime_in=$7
+[[ -n $readelf && -x $(command -v "$readelf") ]] || { echo "SKIP: no readelf (apt-get install binutils)"; exit 77; }
+notes=$("$readelf" -n "$gows") || { echo "FAIL: readelf -n $gows"; exit 1; }
+count=$(grep -cE '^ +FDO +0x' <<<"$notes")
+[[ $count == 1 ]] || { echo "FAIL: $count FDO notes, not one:"; echo "$notes"; exit 1; }
+json=$(sed -n 's/^ *Packaging Metadata: //p' <<<"$notes")
+echo "the package note: $json"
+((own)) || exit 0
+
+failed=0
+# key KEY PATTERN: the note's KEY has a value that matches PATTERN, or none at all where PATTERN is empty.
+key() {
+    local value
+    value=$(grep -oE "\"$1\":\"[^\"]*\"" <<<"$json" | sed -E "s/^\"$1\":\"(.*)\"$/\\1/")
+    if [[ -z $2 ]]; then
+        [[ -z $value ]] || { echo "FAIL: \"$1\" is \"$value\", but nothing of that kind is linked in"; failed=1; }
+    elif ! [[ $value =~ ^($2)$ ]]; then
+        echo "FAIL: \"$1\" is \"$value\", not /$2/"
+        failed=1
+    fi
+}
+key name gows
+key version "${version//./\\.}"
+key architecture "$arch"
+libc='' runtime=''
+((static)) && libc='(glibc|musl) [0-9]+\.[0-9]+(\.[0-9]+)?'
+((static || runtime_in)) && runtime='(libstdc\+\+|libc\+\+) [0-9]+(\.[0-9]+\.[0-9]+)?'
+key libc "$libc"
+key cxxRuntime "$runtime"
+grep -q '"type"' <<<"$json" && { echo "FAIL: the note names a packaging type"; failed=1; }
+exit $failed
