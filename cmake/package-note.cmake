@@ -38,9 +38,11 @@ const char versions[] = "GOWS_VERSIONS["
     "]";
 int main(int argc, char**) { return versions[argc]; }
 ]=])
-try_compile(built "${dir}/build" SOURCES "${dir}/versions.cc" COPY_FILE "${dir}/versions")
+# A name of its own: try_compile's result is a cache entry, which a plain
+# variable of the same name (one of a toolchain file's) would hide.
+try_compile(GOWS_NOTE_VERSIONS_BUILT "${dir}/build" SOURCES "${dir}/versions.cc" COPY_FILE "${dir}/versions")
 set(found "")
-if(built)
+if(GOWS_NOTE_VERSIONS_BUILT)
   file(STRINGS "${dir}/versions" found REGEX "GOWS_VERSIONS\\[[^]]*\\]" LIMIT_COUNT 1)
 endif()
 set(libc "")
