@@ -48,13 +48,14 @@ bool sameFile(const struct stat& a, const struct stat& b) {
 // following a symbolic link, which names the child under another name.
 std::string entryNamed(DIR* dir, const struct stat& child, bool byInode, int& err) {
   err = ENOENT;
-  errno = 0;
-  while (const dirent* e = ::readdir(dir)) {
+  for (;;) {
+    // Cleared before each readdir, so that only readdir's own failure is
+    // taken for one below, never a stat's.
+    errno = 0;
+    const dirent* e = ::readdir(dir);
+    if (e == nullptr) break;
     std::string_view name = e->d_name;
-    if (name == "." || name == ".." || (byInode && e->d_ino != child.st_ino)) {
-      errno = 0;
-      continue;
-    }
+    if (name == "." || name == ".." || (byInode && e->d_ino != child.st_ino)) continue;
     struct stat st;
     if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
       err = errno;
@@ -62,7 +63,6 @@ std::string entryNamed(DIR* dir, const struct stat& child, bool byInode, int& er
       err = 0;
       return std::string(name);
     }
-    errno = 0;
   }
   if (errno != 0) err = errno;
   return {};

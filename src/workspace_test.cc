@@ -169,6 +169,19 @@ TEST_F(DeepWorkingDirectory, WalkingUpPastAnAncestorThatMayNotBeReadFails) {
   EXPECT_EQ(report, want);
 }
 
+TEST_F(DeepWorkingDirectory, WalkingUpUnderAParentThatMayBeReadButNotSearchedFails) {
+  // The parent lists its entries, but none of them may be looked at: the
+  // error is the failed look's. (glibc's own walk drops it, and says "no
+  // such file or directory", which would send a user looking for a
+  // directory that is there.)
+  std::string report = reportFromChild([&] {
+    if (::chmod("..", 0644) != 0 || !becomeNobodyIfRoot()) return std::string("setup failed");
+    Getwd walked = cwdByWalkingUp();
+    return walked.error + "|" + walked.dir;
+  });
+  EXPECT_EQ(report, "getwd: permission denied|");
+}
+
 TEST_F(DeepWorkingDirectory, WalkingUpFromADirectoryThatMayOnlyBeSearched) {
   // Only the parents are read; the directory itself is named by its parent.
   std::string report = reportFromChild([&] {
@@ -240,6 +253,32 @@ TEST_F(DeepWorkingDirectory, WalkingUpFromABindMountNamesTheMountPoint) {
     return walked.error + "|" + walked.dir;
   });
   EXPECT_EQ(report, "|" + full + "/bound");
+}
+
+TEST_F(DeepWorkingDirectory, WalkingUpFromOneOfTwoMountsOfTheSameKindNamesThatOne) {
+  SKIP_UNLESS_MOUNTS_CAN_BE_MADE();
+  // Two tmpfs side by side, as the runtime directories under /run/user are:
+  // their roots have the same inode number, and only the device tells them
+  // apart. The walk starts in the one that readdir lists second, so that a
+  // match by inode alone would name the other.
+  std::string report = reportFromChild([&]() -> std::string {
+    if (std::string failed = privateMounts(); !failed.empty()) return failed;
+    for (const char* name : {"one", "two"}) {
+      if (::mkdir(name, 0755) != 0) return "mkdir";
+      if (::mount("tmpfs", name, "tmpfs", 0, "mode=0755") != 0) return "mount: " + std::to_string(errno);
+    }
+    struct stat one, two;
+    if (::stat("one", &one) != 0 || ::stat("two", &two) != 0) return "stat";
+    if (one.st_ino != two.st_ino) return "the two roots' inode numbers differ here";
+    std::vector<std::string> names = entriesHere();
+    if (names.size() != 2) return "not two entries";
+    std::string want = full + "/" + names[1];
+    if (::chdir(names[1].c_str()) != 0) return "chdir";
+    Getwd walked = cwdByWalkingUp();
+    // By the last name alone: the whole paths are thousands of characters long.
+    return walked.error + "|" + (walked.dir == want ? "the second one" : walked.dir.substr(walked.dir.rfind('/') + 1));
+  });
+  EXPECT_EQ(report, "|the second one");
 }
 
 struct Traced {
