@@ -73,6 +73,17 @@ run_fish() {
     fish -c 'complete -C "gows -no-s"' | cut -f1 | grep -qx -- -no-src && got+=("gows -no-src")
     fish -c 'complete -C "gows go bu"' | cut -f1 | grep -qx build && got+=("gows go build")
 }
+# other_completions SHELL: the gows completions that SHELL finds on its own
+# search path, other than this install's.
+other_completions() {
+    local mine=$bin/../share
+    case $1 in
+        zsh) zsh -fc 'print -rl -- $^fpath/_gows(N)' ;;
+        fish) fish -c 'for d in $fish_complete_path; test -e $d/gows.fish; and echo $d/gows.fish; end' ;;
+    esac | while IFS= read -r file; do
+        [[ $(realpath "$file") == "$(realpath -m "$mine")"/* ]] || echo "$file"
+    done
+}
 for shell in bash zsh fish; do
     line_var=${shell}_line
     line=${!line_var}
@@ -86,11 +97,17 @@ for shell in bash zsh fish; do
         printf -v "$line_var" ''
         [[ $shell == fish ]] && : >"$XDG_CONFIG_HOME/fish/config.fish"
         run_$shell
-        if [[ ${got[0]-} == "${expected[0]}" ]]; then
-            ((++failed))
-            echo "FAIL: $shell completes gows from $kind without '$saved': the README's table is wrong"
-        else
+        if [[ ${got[0]-} != "${expected[0]}" ]]; then
             ((++passed))
+        elif others=$(other_completions "$shell") && [[ -n $others ]]; then
+            # Another gows completion on the shell's own path, such as the
+            # Debian package's: it answers, so the line's need cannot be seen.
+            echo "NOTE: $shell completes gows without '$saved', from another install:" $others
+            echo "      the need for the line is not shown here"
+        else
+            ((++failed))
+            echo "FAIL: $shell completes gows from $kind without '$saved', and finds no other gows completion:" \
+                 "the README's table is wrong"
         fi
         printf -v "$line_var" '%s' "$saved"
         [[ $shell == fish ]] && echo "$saved" >"$XDG_CONFIG_HOME/fish/config.fish"
