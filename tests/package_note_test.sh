@@ -8,7 +8,7 @@
 # CXX_RUNTIME_IN: 1 where the C++ runtime is linked in).
 set -u
 gows=$1 readelf=$2 version=$3 arch=$4 own=$5 static=$6 runtime_in=$7
-[[ -n $readelf && -x $(command -v "$readelf") ]] || { echo "SKIP: no readelf (apt-get install binutils)"; exit 77; }
+[[ -n $readelf && $readelf != *NOTFOUND && -x $(command -v "$readelf") ]] || { echo "SKIP: no readelf (apt-get install binutils)"; exit 77; }
 notes=$("$readelf" -n "$gows") || { echo "FAIL: readelf -n $gows"; exit 1; }
 count=$(grep -cE '^ +FDO +0x' <<<"$notes")
 [[ $count == 1 ]] || { echo "FAIL: $count FDO notes, not one:"; echo "$notes"; exit 1; }
