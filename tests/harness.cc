@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -21,6 +22,17 @@ namespace fs = std::filesystem;
 namespace harness {
 
 namespace {
+
+// Whether the running test is one that GOWS_TEST_HANG (a glob of
+// Suite.Name) chooses to hang: its probe then never ends, so that the
+// suite's bounds on time can be shown.
+bool hangChosen() {
+  const char* pattern = std::getenv("GOWS_TEST_HANG");
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  if (pattern == nullptr || *pattern == '\0' || test == nullptr) return false;
+  std::string name = std::string(test->test_suite_name()) + "." + test->name();
+  return ::fnmatch(pattern, name.c_str(), 0) == 0;
+}
 
 std::string tempBase() {
   const char* dir = std::getenv("TMPDIR");
@@ -173,7 +185,9 @@ Outcome run(const Invocation& inv) {
   }
   std::vector<char*> argv = pointers(argvTexts);
   if (inv.emptyArgv) argv = {nullptr};
-  std::vector<char*> envp = pointers(inv.env);
+  std::vector<std::string> envTexts = inv.env;
+  if (hangChosen()) envTexts.push_back("PROBE_HANG=1");
+  std::vector<char*> envp = pointers(envTexts);
 
   pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork failed");

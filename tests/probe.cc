@@ -5,11 +5,14 @@
 // The exit status is taken from PROBE_EXIT when that is set. With
 // PROBE_EXIT_AT_ONCE set it records nothing and exits with that status, so
 // that it runs even where memory is too tight for a record; or with 99 if
-// PROBE_GOPATH is set too and GOPATH is not exactly its value.
+// PROBE_GOPATH is set too and GOPATH is not exactly its value. With
+// PROBE_HANG set it never ends, but dies with the process that started it.
 
 #include <dirent.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -28,6 +31,11 @@ void field(std::string& out, const char* key, const std::string& value) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (std::getenv("PROBE_HANG") != nullptr) {
+    // A hung command must not outlive the test that a timeout killed.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    for (;;) ::pause();
+  }
   if (const char* status = std::getenv("PROBE_EXIT_AT_ONCE")) {
     const char* want = std::getenv("PROBE_GOPATH");
     const char* got = std::getenv("GOPATH");
