@@ -20,10 +20,11 @@ for setup in "${(@f)PTY_SETUP}"; do
 done
 zpty -w s "echo READY >> '$out'"
 # Each line only once the shell has taken the previous one: readline and zle
-# both drop typed-ahead input when they start over.
+# both drop typed-ahead input when they start over. A busy machine may take
+# seconds over a line: up to 30 s, which a working shell never needs.
 wait_for() {
   local i
-  for i in {1..200}; do
+  for i in {1..600}; do
     [[ -f $out ]] && (( $(wc -l < $out) >= $1 )) && return 0
     sleep 0.05
   done
