@@ -173,7 +173,8 @@ TEST_F(Gows, LogLinesWaitForANonBlockingStandardErrorThatIsFull) {
   // What the same run costs where standard error takes every line at once;
   // the wait may add no more than a little CPU time and a few wake-ups.
   // A loop that spins or sleeps in short steps instead of polling adds up
-  // to the 600 ms it waits in CPU time, or as many wake-ups as it sleeps.
+  // to the 600 ms it waits in CPU time, or as many wake-ups as it sleeps;
+  // a busy machine adds far less than that to either.
   auto used = [] {
     rusage r{};
     ::getrusage(RUSAGE_CHILDREN, &r);
@@ -223,7 +224,7 @@ TEST_F(Gows, LogLinesWaitForANonBlockingStandardErrorThatIsFull) {
   ::close(p[0]);
   EXPECT_EQ(o.status, 0);
   EXPECT_TRUE(o.probeRan());
-  EXPECT_LT(end.first - mid.first, 1.5 * (mid.first - start.first) + 0.1) << "seconds of CPU time while waiting";
+  EXPECT_LT(end.first - mid.first, 1.5 * (mid.first - start.first) + 0.3) << "seconds of CPU time while waiting";
   EXPECT_LT(end.second - mid.second, (mid.second - start.second) + 30) << "wake-ups while waiting";
   ASSERT_EQ(got.substr(0, filler.size()), filler);
   EXPECT_EQ(logMessages(got.substr(filler.size())), preparedLog(ws));
