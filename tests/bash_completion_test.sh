@@ -19,9 +19,9 @@ trap 'rm -rf "$work"' EXIT
 home=$work/home
 mkdir -p "$home/.local/share/bash-completion/completions"
 cp /etc/skel/.bashrc "$home/"
-fake_commands "$work/bin" gows fakecmd
+fake_commands "$work/bin" gows qzfakecmd
 cp "$completions/gows.bash" "$home/.local/share/bash-completion/completions/gows"
-echo 'complete -W "alpha beta" fakecmd' >"$home/.local/share/bash-completion/completions/fakecmd"
+echo 'complete -W "alpha beta" qzfakecmd' >"$home/.local/share/bash-completion/completions/qzfakecmd"
 
 cases=("${completion_cases[@]}")
 typed_lines "${cases[@]}"
@@ -37,8 +37,8 @@ echo 'COMP_WORDBREAKS=${COMP_WORDBREAKS//=}' >>"$home/.bashrc"
 cases=(
     "gows --no-src=f"                     "gows --no-src=false "
     "gows -no-src=f"                      "gows -no-src=false "
-    "gows --no-src=false fakecmd al"      "gows --no-src=false fakecmd alpha "
-    "gows -no-src=true -- fakec"          "gows -no-src=true -- fakecmd "
+    "gows --no-src=false qzfakecmd al"    "gows --no-src=false qzfakecmd alpha "
+    "gows -no-src=true -- qzfakec"        "gows -no-src=true -- qzfakecmd "
 )
 typed_lines "${cases[@]}"
 HOME=$home PATH=$work/bin:/usr/bin:/bin TERM=dumb \

@@ -2,32 +2,34 @@
 
 # The lines that the bash and zsh tests type, each completed with one TAB,
 # and the command line that must result: typed line, then the line after.
+# The fake command's name begins as no installed command's does (fakechroot
+# once made "fakec" ambiguous).
 completion_cases=(
-    "gows fakec"                          "gows fakecmd "
+    "gows qzfakec"                        "gows qzfakecmd "
     "gows -no"                            "gows -no-src"
-    "gows -no-src fakec"                  "gows -no-src fakecmd "
-    "gows --no-src fakec"                 "gows --no-src fakecmd "
-    "gows -- fakec"                       "gows -- fakecmd "
-    "gows -no-src -- fakec"               "gows -no-src -- fakecmd "
-    "gows fakecmd al"                     "gows fakecmd alpha "
-    "gows -no-src fakecmd b"              "gows -no-src fakecmd beta "
-    "gows -- fakecmd al"                  "gows -- fakecmd alpha "
-    "gows fakecmd alpha b"                "gows fakecmd alpha beta "
+    "gows -no-src qzfakec"                "gows -no-src qzfakecmd "
+    "gows --no-src qzfakec"               "gows --no-src qzfakecmd "
+    "gows -- qzfakec"                     "gows -- qzfakecmd "
+    "gows -no-src -- qzfakec"             "gows -no-src -- qzfakecmd "
+    "gows qzfakecmd al"                   "gows qzfakecmd alpha "
+    "gows -no-src qzfakecmd b"            "gows -no-src qzfakecmd beta "
+    "gows -- qzfakecmd al"                "gows -- qzfakecmd alpha "
+    "gows qzfakecmd alpha b"              "gows qzfakecmd alpha beta "
     # bash hands "-no-src=VALUE" over as three words (-no-src, = and VALUE),
     # zsh as one.
-    "gows -no-src=false -- fakecmd al"    "gows -no-src=false -- fakecmd alpha "
-    "gows -no-src=true fakec"             "gows -no-src=true fakecmd "
-    "gows -no-src=true fakecmd b"         "gows -no-src=true fakecmd beta "
-    "gows --no-src=false fakecmd al"      "gows --no-src=false fakecmd alpha "
-    "gows --no-src=1 -- fakecmd b"        "gows --no-src=1 -- fakecmd beta "
-    "gows -no-src=false -no-src fakec"    "gows -no-src=false -no-src fakecmd "
+    "gows -no-src=false -- qzfakecmd al"  "gows -no-src=false -- qzfakecmd alpha "
+    "gows -no-src=true qzfakec"           "gows -no-src=true qzfakecmd "
+    "gows -no-src=true qzfakecmd b"       "gows -no-src=true qzfakecmd beta "
+    "gows --no-src=false qzfakecmd al"    "gows --no-src=false qzfakecmd alpha "
+    "gows --no-src=1 -- qzfakecmd b"      "gows --no-src=1 -- qzfakecmd beta "
+    "gows -no-src=false -no-src qzfakec"  "gows -no-src=false -no-src qzfakecmd "
     "gows -no-src=fa"                     "gows -no-src=false "
     "gows -no-src=t"                      "gows -no-src=true "
     "gows --no"                           "gows --no-src"
     "gows --no-src=f"                     "gows --no-src=false "
     # What follows the options or the command's name is never gows's.
     "gows -- -no"                         "gows -- -no"
-    "gows fakecmd -no"                    "gows fakecmd -no"
+    "gows qzfakecmd -no"                  "gows qzfakecmd -no"
 )
 
 # skip_without COMMAND PACKAGE [ROLE]: the skip status 77, with its reason,

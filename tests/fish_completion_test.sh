@@ -12,9 +12,9 @@ mkdir -p "$work/home" "$work/completions"
 # fish loads a command's completion only for a command it can find; these
 # stand in for gows, for a command with a completion of its own, and for go,
 # whose completion fish ships.
-fake_commands "$work/bin" gows fakecmd go
+fake_commands "$work/bin" gows qzfakecmd go
 cp "$completions/gows.fish" "$work/completions/"
-printf "complete -c fakecmd -f -a 'alpha beta'\n" >"$work/completions/fakecmd.fish"
+printf "complete -c qzfakecmd -f -a 'alpha beta'\n" >"$work/completions/qzfakecmd.fish"
 
 # typed line | a candidate that must be offered (+) or must not be (-)
 cases=(
@@ -25,20 +25,20 @@ cases=(
     "gows --no|+--no-src"
     "gows --no|+--no-src=false"
     "gows --no-src --no|+--no-src=true"
-    "gows fakec|+fakecmd"
-    "gows -no-src fakec|+fakecmd"
-    "gows -- fakec|+fakecmd"
-    "gows fakecmd al|+alpha"
-    "gows -no-src fakecmd b|+beta"
-    "gows -- fakecmd al|+alpha"
-    "gows -no-src=false -- fakecmd al|+alpha"
-    "gows fakecmd alpha b|+beta"
+    "gows qzfakec|+qzfakecmd"
+    "gows -no-src qzfakec|+qzfakecmd"
+    "gows -- qzfakec|+qzfakecmd"
+    "gows qzfakecmd al|+alpha"
+    "gows -no-src qzfakecmd b|+beta"
+    "gows -- qzfakecmd al|+alpha"
+    "gows -no-src=false -- qzfakecmd al|+alpha"
+    "gows qzfakecmd alpha b|+beta"
     "gows go bu|+build"
     "gows -no-src go bu|+build"
     "gows -- go bu|+build"
     "gows -- -no|--no-src"
-    "gows fakecmd -no|--no-src"
-    "gows fakecmd al|--no-src"
+    "gows qzfakecmd -no|--no-src"
+    "gows qzfakecmd al|--no-src"
     "gows al|-alpha"
 )
 passed=0 failed=0

@@ -13,13 +13,13 @@ completions=-
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/home"
-fake_commands "$work/bin" fakecmd
+fake_commands "$work/bin" qzfakecmd
 
 cases=("${completion_cases[@]}")
 setup=""
 [[ $completions == - ]] || setup="fpath=('$completions' \$fpath)"$'\n'
 setup+="autoload -Uz compinit; compinit -u -D"$'\n'
-setup+="_fakecmd() { compadd alpha beta; }; compdef _fakecmd fakecmd"
+setup+="_qzfakecmd() { compadd alpha beta; }; compdef _qzfakecmd qzfakecmd"
 
 typed_lines "${cases[@]}"
 HOME=$work/home PATH=$work/bin:$PATH PTY_SETUP=$setup \
