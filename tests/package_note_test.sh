@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # gows carries one package note (owner FDO), readable by readelf: its own,
 # with gows's name, version and Debian architecture and, for each library
-# linked into it, its name and version; or, where the build's flags gave
-# one, that one alone.
-# Usage: package_note_test.sh GOWS READELF VERSION ARCH OWN STATIC CXX_RUNTIME_IN
+# linked into it, its name and version, each what a program linked as gows
+# is says it holds (LINKED, tests/linked_versions.cc, run under the cross
+# build's EMULATOR); or, where the build's flags gave one, that one alone.
+# Usage: package_note_test.sh GOWS READELF VERSION ARCH OWN STATIC CXX_RUNTIME_IN [EMULATOR...] LINKED
 # (OWN: 1 where gows adds its own note; STATIC: 1 for a static gows;
 # CXX_RUNTIME_IN: 1 where the C++ runtime is linked in).
 set -u
 gows=$1 readelf=$2 version=$3 arch=$4 own=$5 static=$6 runtime_in=$7
+shift 7
+linked=$("$@") || { echo "FAIL: $* did not run"; exit 1; }
 [[ -n $readelf && $readelf != *NOTFOUND && -x $(command -v "$readelf") ]] || { echo "SKIP: no readelf (apt-get install binutils)"; exit 77; }
 notes=$("$readelf" -n "$gows") || { echo "FAIL: readelf -n $gows"; exit 1; }
 count=$(grep -cE '^ +FDO +0x' <<<"$notes")
@@ -31,9 +34,23 @@ key() {
 key name gows
 key version "${version//./\\.}"
 key architecture "$arch"
+# linked_says KEY: what the program linked as gows is says of KEY, as a
+# pattern; where it cannot tell (musl names its version nowhere), the form.
+linked_says() {
+    local said
+    said=$(sed -n "s/^$1=//p" <<<"$linked")
+    if [[ -n $said ]]; then
+        sed 's/[.+]/\\&/g' <<<"$said"
+    else
+        case $1 in
+            libc) echo 'musl [0-9]+\.[0-9]+(\.[0-9]+)?' ;;
+            cxxRuntime) echo '(libstdc\+\+|libc\+\+) [0-9]+(\.[0-9]+\.[0-9]+)?' ;;
+        esac
+    fi
+}
 libc='' runtime=''
-((static)) && libc='(glibc|musl) [0-9]+\.[0-9]+(\.[0-9]+)?'
-((static || runtime_in)) && runtime='(libstdc\+\+|libc\+\+) [0-9]+(\.[0-9]+\.[0-9]+)?'
+((static)) && libc=$(linked_says libc)
+((static || runtime_in)) && runtime=$(linked_says cxxRuntime)
 key libc "$libc"
 key cxxRuntime "$runtime"
 grep -q '"type"' <<<"$json" && { echo "FAIL: the note names a packaging type"; failed=1; }
