@@ -56,6 +56,74 @@ if(GOWS_CROSS_QEMU)
   find_program(GOWS_QEMU_PROGRAM ${GOWS_CROSS_QEMU} REQUIRED)
   set(CMAKE_CROSSCOMPILING_EMULATOR "${GOWS_QEMU_PROGRAM}")
 endif()
+# The C library and the C++ runtime: the architecture's own Debian packages
+# (libc6-dev:ARCH, libstdc++-12-dev:ARCH, with libgcc-12-dev:ARCH and
+# linux-libc-dev:ARCH for the rest of what the compiler sees), which get
+# the archive's updates, where they are installed: in the dpkg root
+# GOWS_CROSS_LIBRARIES/ARCH (tools/cross-libraries fills one), or with no
+# GOWS_CROSS_LIBRARIES, on this machine as multiarch packages. Elsewhere,
+# the cross toolchain's own copies (libc6-dev-ARCH-cross, ...), which
+# Debian built once for its release.
+set(GOWS_CROSS_LIBRARIES "$ENV{GOWS_CROSS_LIBRARIES}" CACHE PATH
+    "A directory of dpkg roots, one per Debian architecture, holding each one's C library and C++ runtime (empty: this machine's multiarch packages)")
+set(GOWS_CROSS_RUNTIME auto CACHE STRING
+    "auto: the architecture's own Debian packages where they are installed, the cross toolchain's otherwise; cross: the cross toolchain's")
+set_property(CACHE GOWS_CROSS_RUNTIME PROPERTY STRINGS auto cross)
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES GOWS_CROSS_LIBRARIES GOWS_CROSS_RUNTIME GOWS_DEBIAN_ARCH)
+if(NOT GOWS_CROSS_RUNTIME MATCHES "^(auto|cross)$")
+  message(FATAL_ERROR "GOWS_CROSS_RUNTIME is ${GOWS_CROSS_RUNTIME}: auto or cross")
+endif()
+execute_process(COMMAND ${GOWS_CROSS_TRIPLE}-g++ -dumpversion OUTPUT_VARIABLE gcc OUTPUT_STRIP_TRAILING_WHITESPACE)
+execute_process(COMMAND ${GOWS_CROSS_TRIPLE}-g++ -print-file-name=include OUTPUT_VARIABLE gccInclude
+                OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(root /)
+if(GOWS_CROSS_LIBRARIES)
+  set(root "${GOWS_CROSS_LIBRARIES}/${GOWS_DEBIAN_ARCH}/")
+endif()
+set(own "")
+foreach(file usr/lib/${GOWS_CROSS_TRIPLE}/libc.a usr/include/${GOWS_CROSS_TRIPLE}/bits/libc-header-start.h
+             usr/lib/gcc/${GOWS_CROSS_TRIPLE}/${gcc}/libstdc++.a usr/include/c++/${gcc}/vector
+             usr/include/${GOWS_CROSS_TRIPLE}/c++/${gcc}/bits/c++config.h usr/include/linux/limits.h)
+  if(NOT EXISTS "${root}${file}")
+    set(own "${root}${file}")
+    break()
+  endif()
+endforeach()
+get_property(said GLOBAL PROPERTY GOWS_CROSS_RUNTIME_SAID)
+set_property(GLOBAL PROPERTY GOWS_CROSS_RUNTIME_SAID ON)
+if(GOWS_CROSS_RUNTIME STREQUAL "cross" OR own)
+  if(NOT said AND GOWS_CROSS_RUNTIME STREQUAL "cross")
+    message(STATUS "gows links the cross toolchain's C library and C++ runtime (GOWS_CROSS_RUNTIME is cross)")
+  elseif(NOT said)
+    message(STATUS "gows links the cross toolchain's C library and C++ runtime: "
+                   "${GOWS_DEBIAN_ARCH}'s own libc6-dev and libstdc++-${gcc}-dev are not installed (no ${own})")
+  endif()
+else()
+  if(NOT said)
+    message(STATUS "gows links ${GOWS_DEBIAN_ARCH}'s own libc6-dev and libstdc++-${gcc}-dev, installed in ${root}")
+  endif()
+  # Headers and libraries from the same packages: none of the cross
+  # toolchain's, whose directories its compiler searches first, but its
+  # own headers. -B puts the startup files and libraries (libc.a, crt1.o;
+  # libstdc++.a, libgcc.a, crtbeginT.o) ahead of the cross copies.
+  set(flags -nostdinc -isystem ${root}usr/include/c++/${gcc} -isystem ${root}usr/include/${GOWS_CROSS_TRIPLE}/c++/${gcc}
+            -isystem ${root}usr/include/c++/${gcc}/backward -isystem ${gccInclude}
+            -isystem ${root}usr/include/${GOWS_CROSS_TRIPLE} -isystem ${root}usr/include
+            -B${root}usr/lib/${GOWS_CROSS_TRIPLE}/ -B${root}usr/lib/gcc/${GOWS_CROSS_TRIPLE}/${gcc}/)
+  if(NOT root STREQUAL "/")
+    # The same gows whether the packages are installed or unpacked here.
+    list(APPEND flags -ffile-prefix-map=${root}=/)
+  endif()
+  list(JOIN flags " " flags)
+  string(APPEND CMAKE_C_FLAGS_INIT " ${flags}")
+  string(APPEND CMAKE_CXX_FLAGS_INIT " ${flags}")
+  # Every program static: the root holds no shared libraries to run with,
+  # and where the packages are installed on this machine, qemu's
+  # QEMU_LD_PREFIX would give a dynamic program the cross toolchain's
+  # loader with the packages' libc.so.6, two builds that must not mix.
+  set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+endif()
+
 if(GOWS_CROSS_NATIVE OR NOT GOWS_CROSS_QEMU)
   # Run here as they are, the test programs cannot find the target's shared
   # libraries, which Debian's cross packages keep under /usr/TRIPLE: they
