@@ -76,14 +76,17 @@ endif()
 execute_process(COMMAND ${GOWS_CROSS_TRIPLE}-g++ -dumpversion OUTPUT_VARIABLE gcc OUTPUT_STRIP_TRAILING_WHITESPACE)
 execute_process(COMMAND ${GOWS_CROSS_TRIPLE}-g++ -print-file-name=include OUTPUT_VARIABLE gccInclude
                 OUTPUT_STRIP_TRAILING_WHITESPACE)
+# The packages' directories are named by the multiarch tuple (i386-linux-gnu
+# for i686-linux-gnu), GCC's own by the triple.
+execute_process(COMMAND ${GOWS_CROSS_TRIPLE}-g++ -print-multiarch OUTPUT_VARIABLE tuple OUTPUT_STRIP_TRAILING_WHITESPACE)
 set(root /)
 if(GOWS_CROSS_LIBRARIES)
   set(root "${GOWS_CROSS_LIBRARIES}/${GOWS_DEBIAN_ARCH}/")
 endif()
 set(own "")
-foreach(file usr/lib/${GOWS_CROSS_TRIPLE}/libc.a usr/include/${GOWS_CROSS_TRIPLE}/bits/libc-header-start.h
+foreach(file usr/lib/${tuple}/libc.a usr/include/${tuple}/bits/libc-header-start.h
              usr/lib/gcc/${GOWS_CROSS_TRIPLE}/${gcc}/libstdc++.a usr/include/c++/${gcc}/vector
-             usr/include/${GOWS_CROSS_TRIPLE}/c++/${gcc}/bits/c++config.h usr/include/linux/limits.h)
+             usr/include/${tuple}/c++/${gcc}/bits/c++config.h usr/include/linux/limits.h)
   if(NOT EXISTS "${root}${file}")
     set(own "${root}${file}")
     break()
@@ -106,10 +109,10 @@ else()
   # toolchain's, whose directories its compiler searches first, but its
   # own headers. -B puts the startup files and libraries (libc.a, crt1.o;
   # libstdc++.a, libgcc.a, crtbeginT.o) ahead of the cross copies.
-  set(flags -nostdinc -isystem ${root}usr/include/c++/${gcc} -isystem ${root}usr/include/${GOWS_CROSS_TRIPLE}/c++/${gcc}
+  set(flags -nostdinc -isystem ${root}usr/include/c++/${gcc} -isystem ${root}usr/include/${tuple}/c++/${gcc}
             -isystem ${root}usr/include/c++/${gcc}/backward -isystem ${gccInclude}
-            -isystem ${root}usr/include/${GOWS_CROSS_TRIPLE} -isystem ${root}usr/include
-            -B${root}usr/lib/${GOWS_CROSS_TRIPLE}/ -B${root}usr/lib/gcc/${GOWS_CROSS_TRIPLE}/${gcc}/)
+            -isystem ${root}usr/include/${tuple} -isystem ${root}usr/include
+            -B${root}usr/lib/${tuple}/ -B${root}usr/lib/gcc/${GOWS_CROSS_TRIPLE}/${gcc}/)
   if(NOT root STREQUAL "/")
     # The same gows whether the packages are installed or unpacked here.
     list(APPEND flags -ffile-prefix-map=${root}=/)
