@@ -6,21 +6,25 @@
 # being completed may be that name). With "options" as the first argument,
 # it instead succeeds while the token being completed may still be an option.
 function __gows_words
-    set -l words (commandline -opc) (commandline -ct)
+    # fish 4.0 brought in -x and deprecated -o, which fish 3 alone has.
+    set -l tokens -x
+    string match -q -- '3.*' $version
+    and set tokens -o
+    set -l words (commandline $tokens -pc) (commandline -ct)
     set -e words[1]
     set -l last (count $words)
     set -l i 1
     set -l options 1
+    # By regular expression: since fish 4.0 a "?" in a glob is no wildcard.
     while test $i -lt $last
-        switch $words[$i]
-            case --
-                set options 0
-                set i (math $i + 1)
-                break
-            case '-?*'
-                set i (math $i + 1)
-            case '*'
-                break
+        if test "$words[$i]" = --
+            set options 0
+            set i (math $i + 1)
+            break
+        else if string match -qr -- '^-.' $words[$i]
+            set i (math $i + 1)
+        else
+            break
         end
     end
     if test "$argv[1]" = options

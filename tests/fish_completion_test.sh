@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # The fish completion, asked through a real fish with `complete -C`: gows's
-# option before the command, the command's own completion after it.
+# option before the command, the command's own completion after it; then
+# typed at an interactive fish on a pseudo terminal, completed with one TAB.
 # Usage: fish_completion_test.sh COMPLETIONS_DIR
 set -u
-source "$(dirname "$0")/completion_cases.sh"
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/completion_cases.sh"
 skip_without fish fish
+skip_without zsh zsh "which drives the pseudo terminal"
 completions=$(cd "$1" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/home" "$work/completions"
 # fish loads a command's completion only for a command it can find; these
-# stand in for gows, for a command with a completion of its own, and for go,
-# whose completion fish ships.
-fake_commands "$work/bin" gows qzfakecmd go
+# stand in for gows, for a command with a completion of its own, and for go
+# and git, whose completions fish ships.
+fake_commands "$work/bin" gows qzfakecmd go git
 cp "$completions/gows.fish" "$work/completions/"
 printf "complete -c qzfakecmd -f -a 'alpha beta'\n" >"$work/completions/qzfakecmd.fish"
 
@@ -56,4 +59,22 @@ for c in "${cases[@]}"; do
     fi
 done
 echo "$passed passed, $failed failed"
-((failed == 0))
+status=$((failed != 0))
+
+# At the prompt of a new user's fish, with both completions among the user's
+# own. TERM=dumb, as for bash and zsh: fish 4.1 and later otherwise ask the
+# terminal for its attributes first, which this pseudo terminal leaves
+# unanswered for ten seconds.
+mkdir -p "$work/home/.config/fish/completions"
+cp "$work/completions/"*.fish "$work/home/.config/fish/completions/"
+cases=(
+    "${completion_cases[@]}"
+    "gows -no-src qzfak"                  "gows -no-src qzfakecmd "
+    "gows -no-src git reb"                "gows -no-src git rebase "
+    "gows -no-src go bu"                  "gows -no-src go build "
+)
+typed_lines "${cases[@]}"
+HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share \
+    PATH=$work/bin:/usr/bin:/bin TERM=dumb \
+    zsh -f "$here/pty_complete.zsh" "$work/out" fish "fish -i" "${lines[@]}"
+compare_completions "$work/out" "${cases[@]}" && exit $status

@@ -1,7 +1,7 @@
 # Types lines into an interactive shell on a pseudo terminal, each followed
 # by TAB and then by ^T, which the shell is first told to bind to writing its
 # command line to a file and clearing it. Run by zsh -f, for its zpty module:
-#   zsh -f pty_complete.zsh OUT bash|zsh SHELL_COMMAND LINE...
+#   zsh -f pty_complete.zsh OUT bash|zsh|fish SHELL_COMMAND LINE...
 # The lines of $PTY_SETUP, if any, are typed first, as commands. OUT
 # receives READY, one line per typed line, then END.
 out=$1 kind=$2 cmd=$3; shift 3
@@ -14,6 +14,8 @@ case $kind in
   zsh)
     zpty -w s "dumpbuf() { print -r -- \"\$BUFFER\" >> '$out'; BUFFER=''; }; zle -N dumpbuf; bindkey '^T' dumpbuf"
     ;;
+  fish)
+    zpty -w s "function dumpbuf; commandline >> '$out'; commandline -r ''; end; bind \\ct dumpbuf" ;;
 esac
 for setup in "${(@f)PTY_SETUP}"; do
   [[ -n $setup ]] && zpty -w s "$setup"
