@@ -191,8 +191,27 @@ TEST_F(DeepWorkingDirectory, WalkingUpFromADirectoryThatMayOnlyBeSearched) {
   EXPECT_EQ(report, "|" + full + "|" + (kGetcwdGoesDeep ? full : ""));
 }
 
-#define SKIP_UNLESS_MOUNTS_CAN_BE_MADE() \
-  if (::geteuid() != 0) GTEST_SKIP() << "mounting a file system needs root"
+// Whether this process's "/" is a mount point of its own: in a plain chroot
+// it is not, and no mount above it can be named to be made private.
+bool rootIsAMountPoint() {
+  std::FILE* info = std::fopen("/proc/self/mountinfo", "re");
+  if (info == nullptr) return false;
+  // The fifth field of each line is the mount point, as this root sees it.
+  char line[4096];
+  bool found = false;
+  while (!found && std::fgets(line, sizeof line, info) != nullptr) {
+    char point[4096];
+    found = std::sscanf(line, "%*s %*s %*s %*s %4095s", point) == 1 && std::string(point) == "/";
+  }
+  std::fclose(info);
+  return found;
+}
+
+#define SKIP_UNLESS_MOUNTS_CAN_BE_MADE()                                               \
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a file system needs root";            \
+  if (!rootIsAMountPoint())                                                             \
+    GTEST_SKIP() << "/ is not a mount point here, as in a plain chroot: the test's mounts " \
+                    "cannot be kept from the rest of the system"
 
 // In a new private mount namespace, or the reason it cannot be had.
 std::string privateMounts() {
