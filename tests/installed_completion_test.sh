@@ -23,7 +23,10 @@ bash_line='' zsh_line='' fish_line=''
 case $kind in
     usr-local)
         bin=/usr/local/bin
-        fish_line='set -p fish_complete_path /usr/local/share/fish/vendor_completions.d' ;;
+        # fish 4.7 and later look in /usr/local/share by themselves.
+        fish_version=$(fish -c 'echo $version')
+        [[ $(printf '%s\n' "$fish_version" 4.7 | sort -V | head -n 1) == 4.7 ]] ||
+            fish_line='set -p fish_complete_path /usr/local/share/fish/vendor_completions.d' ;;
     home-local)
         bin=$HOME/.local/bin
         zsh_line='fpath=(~/.local/share/zsh/site-functions $fpath)' ;;
