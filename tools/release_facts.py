@@ -1,5 +1,6 @@
 """What tools/sbom and tools/check-sbom both need: architectures.md's
-table, and the upstream part of a Debian version."""
+table, a release file's architecture, and the upstream part of a Debian
+version."""
 
 import os
 import re
@@ -14,6 +15,17 @@ def arches(*columns, where=()):
         argv += ["-w", w]
     out = subprocess.run(argv + list(columns), check=True, capture_output=True, text=True).stdout
     return [tuple(line.split("\t")) for line in out.splitlines()]
+
+
+def arch_of(file_name, version):
+    """The architecture (Debian's name, or musl) that a release file of the
+    version is for, by its name; None for a file of no architecture."""
+    for pattern in (r"^gows-%s-linux-(.+)\.tar\.gz$", r"^gows_%s_(.+)\.deb$"):
+        m = re.match(pattern % re.escape(version), file_name)
+        if m:
+            return "musl" if m.group(1) == "amd64-musl" else m.group(1)
+    m = re.match(r"^gows-%s-1\.(.+)\.rpm$" % re.escape(version), file_name)
+    return dict(arches("rpm", "arch")).get(m.group(1)) if m else None
 
 
 def upstream_of(version):
