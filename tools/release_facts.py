@@ -1,6 +1,6 @@
 """What tools/sbom and tools/check-sbom both need: architectures.md's
-table, a release file's architecture, and the upstream part of a Debian
-version."""
+table, why an architecture links the cross toolchain's libraries, a release
+file's architecture, and the upstream part of a Debian version."""
 
 import os
 import re
@@ -17,6 +17,12 @@ def arches(*columns, where=()):
     return [tuple(line.split("\t")) for line in out.splitlines()]
 
 
+# Read once, when the module is loaded: each is asked for file by file.
+RPM_ARCHES = dict(arches("rpm", "arch"))
+# Why an architecture links the cross toolchain's copies, where it must.
+CROSS_ONLY = dict(arches("arch", "why", where=["libc=cross"]))
+
+
 def arch_of(file_name, version):
     """The architecture (Debian's name, or musl) that a release file of the
     version is for, by its name; None for a file of no architecture."""
@@ -25,7 +31,7 @@ def arch_of(file_name, version):
         if m:
             return "musl" if m.group(1) == "amd64-musl" else m.group(1)
     m = re.match(r"^gows-%s-1\.(.+)\.rpm$" % re.escape(version), file_name)
-    return dict(arches("rpm", "arch")).get(m.group(1)) if m else None
+    return RPM_ARCHES.get(m.group(1)) if m else None
 
 
 def upstream_of(version):
