@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# fish makes completions from man pages for commands that have none of their
+# own: its description of each option of gows.1 reads as the man page's
+# text does, with no markup left over.
+# Usage: manpage_fish_test.sh MAN_PAGE
+set -u
+page=$1
+command -v fish >/dev/null || { echo "SKIP: fish is not installed (apt-get install fish)"; exit 77; }
+command -v groff >/dev/null || { echo "SKIP: groff is not installed (apt-get install groff-base)"; exit 77; }
+maker="$(fish -c 'echo $__fish_data_dir')/tools/create_manpage_completions.py"
+[[ -r $maker ]] || { echo "FAIL: fish has no $maker"; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$page" "$work/gows.1"
+python3 "$maker" -d "$work" "$work/gows.1" >"$work/maker.log" 2>&1 || { cat "$work/maker.log"; exit 1; }
+descriptions=$(sed -n "s/^complete -c gows .* -d '\(.*\)'$/\1/p" "$work/gows.fish")
+[[ -n $descriptions ]] || { echo "FAIL: fish made no option of gows.1:"; cat "$work/gows.fish"; exit 1; }
+# The page as man shows it, each paragraph on one line, spaces squeezed.
+text=$(groff -man -Tutf8 -P-cbou -rLL=2000n "$work/gows.1" 2>/dev/null | tr -s ' ' | sed 's/^ //')
+status=0
+while IFS= read -r description; do
+    grep -F -- "$description" <<<"$text" >/dev/null || {
+        echo "FAIL: fish describes an option as \"$description\", which the man page does not say"; status=1; }
+done <<<"$descriptions"
+((status == 0)) && echo "fish's descriptions of gows's options read as the man page: $(paste -sd'|' <<<"$descriptions")"
+exit $status
