@@ -7,10 +7,11 @@ import re
 import subprocess
 
 
-def arches(*columns, where=()):
+def arches(*columns, where=(), may_be_none=False):
     """architectures.md's columns, a tuple for each architecture, of the
-    rows that each COLUMN=VALUE or COLUMN!=VALUE of `where` keeps."""
-    argv = [os.path.join(os.path.dirname(os.path.abspath(__file__)), "arches")]
+    rows that each COLUMN=VALUE or COLUMN!=VALUE of `where` keeps; none
+    only where `may_be_none` says so."""
+    argv = [os.path.join(os.path.dirname(os.path.abspath(__file__)), "arches")] + (["-e"] if may_be_none else [])
     for w in where:
         argv += ["-w", w]
     out = subprocess.run(argv + list(columns), check=True, capture_output=True, text=True).stdout
@@ -19,8 +20,9 @@ def arches(*columns, where=()):
 
 # Read once, when the module is loaded: each is asked for file by file.
 RPM_ARCHES = dict(arches("rpm", "arch"))
-# Why an architecture links the cross toolchain's copies, where it must.
-CROSS_ONLY = dict(arches("arch", "why", where=["libc=cross"]))
+# Why an architecture links the cross toolchain's copies, where it must:
+# every architecture may link its own.
+CROSS_ONLY = dict(arches("arch", "why", where=["libc=cross"], may_be_none=True))
 
 
 def arch_of(file_name, version):
