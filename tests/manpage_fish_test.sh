@@ -7,12 +7,17 @@ set -u
 page=$1
 command -v fish >/dev/null || { echo "SKIP: fish is not installed (apt-get install fish)"; exit 77; }
 command -v groff >/dev/null || { echo "SKIP: groff is not installed (apt-get install groff-base)"; exit 77; }
-maker="$(fish -c 'echo $__fish_data_dir')/tools/create_manpage_completions.py"
-[[ -r $maker ]] || { echo "FAIL: fish has no $maker"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The script that fish_update_completions runs: built into fish 4.1 and
+# later, a file of its data before.
+maker="$(fish -c 'echo $__fish_data_dir')/tools/create_manpage_completions.py"
+if fish -c 'status get-file tools/create_manpage_completions.py' >"$work/maker.py" 2>/dev/null && [[ -s $work/maker.py ]]; then
+    maker=$work/maker.py
+fi
+[[ -r $maker ]] || { echo "FAIL: fish has no create_manpage_completions.py, built in or at $maker"; exit 1; }
 cp "$page" "$work/gows.1"
-python3 "$maker" -d "$work" "$work/gows.1" >"$work/maker.log" 2>&1 || { cat "$work/maker.log"; exit 1; }
+python3 -B "$maker" -d "$work" "$work/gows.1" >"$work/maker.log" 2>&1 || { cat "$work/maker.log"; exit 1; }
 descriptions=$(sed -n "s/^complete -c gows .* -d '\(.*\)'$/\1/p" "$work/gows.fish")
 [[ -n $descriptions ]] || { echo "FAIL: fish made no option of gows.1:"; cat "$work/gows.fish"; exit 1; }
 # The page as man shows it, each paragraph on one line, spaces squeezed.
