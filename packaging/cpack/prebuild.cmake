@@ -10,7 +10,7 @@ endif()
 set(root "${CPACK_TEMPORARY_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
 set(src "${CPACK_GOWS_SOURCE_DIR}")
 set(doc "${root}/share/doc/${CPACK_PACKAGE_NAME}")
-include("${src}/packaging/changelog.cmake")
+include("${src}/packaging/cpack/changelog.cmake")
 
 # Runs the command given as the arguments; the package is not made if it fails.
 function(run_or_fail)
@@ -52,12 +52,12 @@ if(EXISTS "${root}/share/zsh/site-functions/_gows")
 endif()
 
 file(MAKE_DIRECTORY "${doc}")
-configure_file("${src}/packaging/copyright" "${doc}/copyright" COPYONLY)
+configure_file("${src}/packaging/cpack/deb-copyright" "${doc}/copyright" COPYONLY)
 if(CPACK_GOWS_STATIC_BINARY)
   # The override says why the static link is deliberate; a dynamic gows has
   # nothing to override.
   file(MAKE_DIRECTORY "${root}/share/lintian/overrides")
-  configure_file("${src}/packaging/lintian-overrides" "${root}/share/lintian/overrides/${CPACK_PACKAGE_NAME}"
+  configure_file("${src}/packaging/cpack/deb-lintian-overrides" "${root}/share/lintian/overrides/${CPACK_PACKAGE_NAME}"
                  COPYONLY)
 endif()
 gows_changelog(DEB "${src}/CHANGELOG.md" "${CPACK_PACKAGE_NAME}" "${CPACK_PACKAGE_CONTACT}" "${doc}/changelog")
