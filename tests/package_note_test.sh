@@ -12,10 +12,8 @@ gows=$1 readelf=$2 version=$3 arch=$4 own=$5 static=$6 runtime_in=$7
 shift 7
 linked=$("$@") || { echo "FAIL: $* did not run"; exit 1; }
 [[ -n $readelf && $readelf != *NOTFOUND && -x $(command -v "$readelf") ]] || { echo "SKIP: no readelf (apt-get install binutils)"; exit 77; }
-notes=$("$readelf" -n "$gows") || { echo "FAIL: readelf -n $gows"; exit 1; }
-count=$(grep -cE '^ +FDO +0x' <<<"$notes")
-[[ $count == 1 ]] || { echo "FAIL: $count FDO notes, not one:"; echo "$notes"; exit 1; }
-json=$(sed -n 's/^ *Packaging Metadata: //p' <<<"$notes")
+source "$(dirname "$0")/../tools/elf.sh"
+json=$(GOWS_READELF=$readelf package_note "$gows") || { echo "FAIL: $json"; exit 1; }
 echo "the package note: $json"
 ((own)) || exit 0
 
