@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# `cmake --install` into a fresh prefix puts the five files where tools of
-# their kind belong (zsh's where the build was told, ZSH_DIR: relative to the
-# prefix, or absolute), and the installed gows runs (through EMULATOR..., for
-# a cross build). Usage: install_test.sh BUILD_DIR ZSH_DIR [EMULATOR...]
+# `cmake --install` into a fresh prefix puts the files that tools/layout
+# lists where tools of their kind belong (zsh's where the build was told,
+# ZSH_DIR: relative to the prefix, or absolute), and the installed gows runs
+# (through EMULATOR..., for a cross build). Usage: install_test.sh BUILD_DIR ZSH_DIR [EMULATOR...]
 set -eu
 build=$1 zsh_dir=$2
 shift 2
@@ -12,8 +12,9 @@ trap 'rm -rf "$dest"' EXIT
 prefix=/opt/gows
 DESTDIR=$dest cmake --install "$build" --prefix "$prefix" >/dev/null
 failed=0 passed=0
-for f in bin/gows share/man/man1/gows.1 share/bash-completion/completions/gows \
-         "$zsh_dir/_gows" share/fish/vendor_completions.d/gows.fish; do
+layout=$("$(dirname "$0")/../tools/layout" prefix "$zsh_dir")
+[[ -n $layout ]] || { echo "FAIL: tools/layout lists no files"; exit 1; }
+for f in $layout; do
     [[ $f == /* ]] || f=$prefix/$f
     if [[ -f $dest$f ]]; then
         ((++passed))
