@@ -1,6 +1,8 @@
 # gows_arches(VAR COLUMN...): a list in VAR with an item for each row of
 # architectures.md's table, its named columns joined by ":"
-# (gows_arches(rpms arch rpm) gives amd64:x86_64;i386:i686;...).
+# (gows_arches(rpms arch rpm) gives amd64:x86_64;i386:i686;...). Fails, as
+# tools/arches does, on a column the table lacks, a row of another width,
+# or a table of no rows.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/architectures.md")
 function(gows_arches var)
   file(STRINGS "${PROJECT_SOURCE_DIR}/architectures.md" rows REGEX "^\\|")
@@ -13,7 +15,14 @@ function(gows_arches var)
     string(REGEX REPLACE " *\\| *" ";" cells "${row}")
     if(NOT header)
       set(header "${cells}")
+      list(LENGTH header width)
       continue()
+    endif()
+    list(LENGTH cells n)
+    if(NOT n EQUAL width)
+      math(EXPR n "${n} - 2")
+      math(EXPR w "${width} - 2")
+      message(FATAL_ERROR "architectures.md: the row \"${row}\" has ${n} cells, the header ${w}")
     endif()
     set(picked "")
     foreach(column IN LISTS ARGN)
