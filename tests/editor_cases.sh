@@ -23,8 +23,11 @@ readme_block() {
 
 # The workspace: ws/src/hello imports ws/src/greet, whose Hello is where a
 # definition must lead; a directory outside it, a home and caches of the
-# test's own, and a PATH where `gows` is the gows under test.
+# test's own, and a PATH where `gows` is the gows under test. Skips where
+# Go or gopls is not installed.
 editor_fixture() {
+    skip_without go golang-go
+    skip_without gopls gopls
     gows=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
     # A cross build's gows, which the tests' own emulator runs: the editors
     # start it as a program of this machine's.
@@ -55,3 +58,12 @@ editor_fixture() {
 
 # version_at_least HAVE WANT: whether version HAVE is WANT or later.
 version_at_least() { [[ $(printf '%s\n' "$2" "$1" | sort -V | head -n 1) == "$2" ]]; }
+
+# editor_version EDITOR PATTERN OLDEST WHY: in $version, the version that
+# the first line of `EDITOR --version` gives by the sed PATTERN; the test
+# skips where it is older than OLDEST, for the reason WHY.
+editor_version() {
+    version=$("$1" --version | sed -n "1s/$2/\\1/p")
+    [[ -n $version ]] || { echo "FAIL: no version in $1 --version: $("$1" --version | head -n 1)"; exit 1; }
+    version_at_least "$version" "$3" || { echo "SKIP: $1 $version is older than $3, $4"; exit 77; }
+}

@@ -12,12 +12,8 @@ source "$here/editor_cases.sh"
 client=$1
 shift
 skip_without emacs emacs-nox
-skip_without go golang-go
-skip_without gopls gopls
 editor_fixture "$@"
-version=$(emacs --version | sed -n '1s/^GNU Emacs \([0-9.]*\).*/\1/p')
-[[ -n $version ]] || { echo "FAIL: no version in emacs --version: $(emacs --version | head -n 1)"; exit 1; }
-version_at_least "$version" 29 || { echo "SKIP: Emacs $version is older than 29, the first with eglot"; exit 77; }
+editor_version emacs '^GNU Emacs \([0-9.]*\).*' 29 "the first with eglot"
 readme_block "$readme" ";; init.el: gopls through gows for the Go files of GOPATH workspaces, by $client." \
     >"$work/init.el" || exit 1
 

@@ -6,8 +6,6 @@
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/editor_cases.sh"
-skip_without go golang-go
-skip_without gopls gopls
 editor_fixture "$@"
 export LC_ALL=C  # read -N counts bytes
 

@@ -10,8 +10,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/editor_cases.sh"
 skip_without hx hx
 skip_without tmux tmux
-skip_without go golang-go
-skip_without gopls gopls
 editor_fixture "$@"
 mkdir -p "$work/home/.config/helix"
 readme_block "$readme" "# ~/.config/helix/languages.toml" >"$work/home/.config/helix/languages.toml" || exit 1

@@ -8,12 +8,8 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/editor_cases.sh"
 skip_without nvim neovim
-skip_without go golang-go
-skip_without gopls gopls
 editor_fixture "$@"
-version=$(nvim --version | sed -n '1s/^NVIM v\([0-9.]*\).*/\1/p')
-[[ -n $version ]] || { echo "FAIL: no version in nvim --version: $(nvim --version | head -n 1)"; exit 1; }
-version_at_least "$version" 0.10 || { echo "SKIP: Neovim $version is older than 0.10, the oldest the README configures"; exit 77; }
+editor_version nvim '^NVIM v\([0-9.]*\).*' 0.10 "the oldest the README configures"
 
 root=$(readme_block "$readme" "-- init.lua, any Neovim: where gows runs gopls for a Go file, or nil.") || exit 1
 forms=("-- init.lua, Neovim 0.10: gopls through gows.")
