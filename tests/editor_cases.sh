@@ -59,6 +59,19 @@ editor_fixture() {
 # version_at_least HAVE WANT: whether version HAVE is WANT or later.
 version_at_least() { [[ $(printf '%s\n' "$2" "$1" | sort -V | head -n 1) == "$2" ]]; }
 
+# answered LABEL CODE ANSWER: whether an editor's case passed, its exit
+# status CODE 0 and the definitions after ANSWER's ": " naming $want; says
+# which, with LABEL.
+answered() {
+    if (($2 == 0)) && [[ " ${3#*: } " == *" $want "* ]]; then
+        echo "$1: $3"
+    else
+        echo "FAIL: $1 (exit $2): ${3:-no answer}"
+        echo "want: $want"
+        return 1
+    fi
+}
+
 # editor_version EDITOR PATTERN OLDEST WHY: in $version, the version that
 # the first line of `EDITOR --version` gives by the sed PATTERN; the test
 # skips where it is older than OLDEST, for the reason WHY.

@@ -88,13 +88,6 @@ for from in "${cases[@]}"; do
         2>"$work/emacs.err")
     code=$?
     where="started in $from$([[ -d $work/.git ]] && echo ", in a repository")"
-    if ((code == 0)) && [[ " ${answer#*: } " == *" $want "* ]]; then
-        echo "Emacs $version, $client, $where: $answer"
-    else
-        echo "FAIL: Emacs $version, $client, $where (exit $code): ${answer:-no answer}"
-        echo "want: $want"
-        tail -n 20 "$work/emacs.err"
-        status=1
-    fi
+    answered "Emacs $version, $client, $where" "$code" "$answer" || { tail -n 20 "$work/emacs.err"; status=1; }
 done
 exit $status

@@ -65,15 +65,11 @@ for form in "${forms[@]}"; do
             nvim --headless --clean -u "$work/init.lua" "$file" -c "luafile $work/ask.lua" \
             </dev/null >"$work/nvim.out" 2>&1)
         code=$? answer=$(cat "$work/answer" 2>/dev/null)
-        if ((code == 0)) && [[ " ${answer#*: } " == *" $want "* ]]; then
-            echo "Neovim $version, \"$form\", started in $from: $answer"
-        else
-            echo "FAIL: Neovim $version, \"$form\", started in $from (exit $code): ${answer:-no answer}"
-            echo "want: $want"
+        answered "Neovim $version, \"$form\", started in $from" "$code" "$answer" || {
             tail -n 20 "$work/nvim.out"
             find "$work/home/.local/state" -name lsp.log -exec tail -n 20 {} \; 2>/dev/null
             status=1
-        fi
+        }
     done
     # A module project under a src: left alone.
     (cd "$work/outside" && timeout 60 "${editor_env[@]}" ANSWER="$work/answer" MODULE=1 \
