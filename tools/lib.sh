@@ -1,0 +1,54 @@
+# Sourced by the checks and the scripts that build and check gows: what
+# each of them would otherwise spell out again, the same everywhere.
+
+# layout KIND [ARG]: the files that an install of gows holds, one to a
+# line, sorted: the one list that the install's, the packages' and the
+# release's checks take, and the README's words of an install.
+#   prefix [ZSH_DIR]  cmake --install's, relative to the prefix (zsh's
+#                     completion in ZSH_DIR, relative or absolute;
+#                     share/zsh/site-functions)
+#   tarball           a release tarball's: an install's, with the documents
+#   deb [static]      the .deb's (CPack's and the release's), absolute; a
+#                     static gows's has its lintian override
+#   rpm               the RPM's (CPack's and the release's)
+layout() {
+    local zsh
+    case ${1-} in
+        prefix)
+            zsh=${2:-share/zsh/site-functions}
+            printf '%s\n' bin/gows share/man/man1/gows.1 share/bash-completion/completions/gows \
+                share/fish/vendor_completions.d/gows.fish "$zsh/_gows" ;;
+        tarball) layout prefix; printf 'share/doc/gows/%s\n' CHANGELOG.md LICENSE README.md ;;
+        deb)
+            layout prefix share/zsh/vendor-completions | sed 's|^|/usr/|; s|/man1/gows\.1$|/man1/gows.1.gz|'
+            printf '%s\n' /usr/share/doc/gows/copyright /usr/share/doc/gows/changelog.gz
+            [[ ${2-} != static ]] || echo /usr/share/lintian/overrides/gows ;;
+        rpm)
+            layout prefix | sed 's|^|/usr/|; s|/man1/gows\.1$|/man1/gows.1.gz|'
+            echo /usr/share/licenses/gows/LICENSE ;;
+        *) echo "usage: layout prefix [ZSH_DIR] | tarball | deb [static] | rpm" >&2; return 2 ;;
+    esac | LC_ALL=C sort
+}
+
+# What they read of a gows's ELF file. readelf is binutils' (GOWS_READELF
+# names another), which prints a note's text and reads every machine's
+# programs; a readelf that fails fails the function, rather than look like
+# an empty answer.
+
+# package_note FILE: the JSON of FILE's package note (owner FDO), which must
+# be its only one; otherwise fails, printing what readelf found.
+package_note() {
+    local notes count
+    notes=$("${GOWS_READELF:-readelf}" -n "$1") || { echo "readelf -n cannot read $1"; return 1; }
+    count=$(grep -cE '^ +FDO +0x' <<<"$notes" || true)
+    [[ $count == 1 ]] || { echo "$1 has $count package notes (owner FDO), not one:"; echo "$notes"; return 1; }
+    sed -n 's/^ *Packaging Metadata: //p' <<<"$notes"
+}
+
+# needed FILE: the shared libraries that FILE needs (its NEEDED entries),
+# sorted, on one line.
+needed() {
+    local dynamic
+    dynamic=$("${GOWS_READELF:-readelf}" -d "$1") || { echo "readelf -d cannot read $1"; return 1; }
+    sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' <<<"$dynamic" | sort | paste -sd' '
+}
