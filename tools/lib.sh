@@ -1,6 +1,11 @@
 # Sourced by the checks and the scripts that build and check gows: what
 # each of them would otherwise spell out again, the same everywhere.
 
+# clean_env HOME: sets the array clean_env to the words that start a
+# command in a clean environment, as a build daemon's: `env -i` with HOME,
+# a plain PATH and the C.UTF-8 locale.
+clean_env() { clean_env=(env -i "HOME=$1" PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8); }
+
 # layout KIND [ARG]: the files that an install of gows holds, one to a
 # line, sorted: the one list that the install's, the packages' and the
 # release's checks take, and the README's words of an install.
