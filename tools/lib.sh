@@ -35,6 +35,31 @@ layout() {
     esac | LC_ALL=C sort
 }
 
+# md_rows FILE HEADER: the rows of FILE's Markdown table whose header line
+# starts with HEADER, a line for each, its cells trimmed and tab-separated
+# (the header's own first). Fails, naming it, on no such table, a table of
+# no rows, or a row of another width than the header's.
+md_rows() {
+    awk -F'|' -v header="$2" -v file="$1" '
+    function trim(s) { gsub(/^[ \t]+|[ \t]+$/, "", s); return s }
+    function die(m) { print file ": " m > "/dev/stderr"; failed = 1; exit 1 }
+    !on && index($0, header) == 1 { on = 1; width = NF }
+    on && !/^\|/ { exit }
+    on && /^\|[-:| ]*$/ { next }
+    on {
+        if (NF != width) die("the line " FNR " has " NF - 2 " cells, the header " width - 2)
+        line = ""
+        for (i = 2; i < NF; i++) line = line (i > 2 ? "\t" : "") trim($i)
+        print line
+        rows++
+    }
+    END {
+        if (failed) exit 1
+        if (!on) die("no table whose header starts \"" header "\"")
+        if (rows < 2) die("the table \"" header "\" has no rows")
+    }' "$1"
+}
+
 # What they read of a gows's ELF file. readelf is binutils' (GOWS_READELF
 # names another), which prints a note's text and reads every machine's
 # programs; a readelf that fails fails the function, rather than look like
