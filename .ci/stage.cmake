@@ -16,7 +16,9 @@
 # a stage beside it. A stage of 0 CPUs mostly waits (its tests hang on
 # purpose): it counts for one, and the run is given one more slot for each
 # (ctest-parallel in the build directory), so it takes no CPU from the
-# others. Where several are ready, the one first in the table starts first.
+# others. Of the stages that are ready, CTest starts those that others need
+# first (the deepest chain's first), then the costliest: the one first in
+# the table.
 #
 # Set before the first call: GOWS_CI_CPUS, the CPUs of the run;
 # GOWS_CI_LOCKS, the directory of the lock files; GOWS_CI_RUNNER.
