@@ -18,6 +18,8 @@ load_cache(${BUILD} READ_WITH_PREFIX "" GOWS_CI_CPUS GOWS_CI_LOCKS GOWS_CI_RUNNE
 file(READ ${JSON} json)
 file(STRINGS ${BUILD}/stages.tsv rows)
 
+include(${CMAKE_CURRENT_LIST_DIR}/seconds.cmake)
+
 function(fail message)
   # On a line of its own: CMake wraps its errors.
   message(NOTICE "CTest's tests are not the stages declared: ${message}")
@@ -130,14 +132,8 @@ foreach(i RANGE ${last})
 
   # timeout's budget, its 30 s of grace, then CTest's own.
   property(timeout "${test}" TIMEOUT)
-  string(REGEX MATCH "^([0-9]*)(\\.([0-9]*))?$" _ "${minutes}")
-  set(whole "${CMAKE_MATCH_1}")
-  set(fraction "${CMAKE_MATCH_3}000")
-  string(SUBSTRING "${fraction}" 0 3 millis)
-  if(whole STREQUAL "")
-    set(whole 0)
-  endif()
-  math(EXPR floor "${whole} * 60 + (1${millis} - 1000) * 60 / 1000 + 30")
+  gows_ci_seconds(budget ${minutes})
+  math(EXPR floor "${budget} + 30")
   math(EXPR ceiling "${floor} + 60")
   if(timeout STREQUAL "" OR timeout LESS_EQUAL floor OR timeout GREATER ceiling)
     fail("${name}'s TIMEOUT is '${timeout}', not past timeout's ${minutes} minutes and grace")
