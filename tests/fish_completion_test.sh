@@ -12,6 +12,11 @@ completions=$(cd "$1" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/home" "$work/completions"
+mkdir -m 700 "$work/run"
+# fish keeps its variables and history in a home of the test's own, and
+# its runtime files in a directory of the test's own (else in TMPDIR).
+fish_home=(HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
+           XDG_RUNTIME_DIR="$work/run")
 # fish loads a command's completion only for a command it can find; these
 # stand in for gows, for a command with a completion of its own, and for go
 # and git, whose completions fish ships.
@@ -47,8 +52,7 @@ cases=(
 passed=0 failed=0
 for c in "${cases[@]}"; do
     line=${c%|*} want=${c#*|}
-    got=$(HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share \
-          PATH=$work/bin:$PATH fish -c 'set -p fish_complete_path $argv[1]; complete -C $argv[2]' \
+    got=$(env "${fish_home[@]}" PATH="$work/bin:$PATH" fish -c 'set -p fish_complete_path $argv[1]; complete -C $argv[2]' \
           "$work/completions" "$line" 2>&1 | cut -f1)
     if grep -qxF -- "${want:1}" <<<"$got"; then found=+; else found=-; fi
     if [[ $found == "${want:0:1}" ]]; then
@@ -74,7 +78,6 @@ cases=(
     "gows -no-src go bu"                  "gows -no-src go build "
 )
 typed_lines "${cases[@]}"
-HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share \
-    PATH=$work/bin:/usr/bin:/bin TERM=dumb \
+env "${fish_home[@]}" PATH="$work/bin:/usr/bin:/bin" TERM=dumb \
     zsh -f "$here/pty_complete.zsh" "$work/out" fish "fish -i" "${lines[@]}"
 compare_completions "$work/out" "${cases[@]}" && exit $status

@@ -9,6 +9,13 @@ command -v fish >/dev/null || { echo "SKIP: fish is not installed (apt-get insta
 command -v groff >/dev/null || { echo "SKIP: groff is not installed (apt-get install groff-base)"; exit 77; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+mkdir -m 700 "$work/run"
+# fish with a home and runtime directory of the test's own, so that it
+# leaves nothing in the user's.
+fish() {
+    HOME=$work XDG_CONFIG_HOME=$work/.config XDG_DATA_HOME=$work/.local/share XDG_RUNTIME_DIR=$work/run \
+        command fish "$@"
+}
 # The script that fish_update_completions runs: built into fish 4.1 and
 # later, a file of its data before.
 maker="$(fish -c 'echo $__fish_data_dir')/tools/create_manpage_completions.py"
