@@ -21,13 +21,25 @@ readme_block() {
     printf '%s\n' "$block"
 }
 
-# The workspace: ws/src/hello imports ws/src/greet, whose Hello is where a
-# definition must lead; a directory outside it, a home and caches of the
-# test's own, and a PATH where `gows` is the gows under test. Skips where
-# Go or gopls is not installed.
+# The layout users keep, in a home of the test's own: ~/src, where many
+# keep their checkouts; ~/work, a git repository holding two GOPATH
+# workspaces, gopath and legacy, and a module project, mod. Each
+# workspace's src/example.org/app imports its own src/example.org/lib, the
+# same import path in both, whose Hello returns a type of that workspace's
+# own: a definition must lead to the file's own workspace, and the
+# diagnostic of app's one type error names that type. A PATH where `gows`
+# is the gows under test, and caches of the test's own. Skips where Go or
+# gopls is not installed.
+#   spaces          the two workspaces' roots
+#   app[ROOT]       the workspace's app/main.go, the file an editor opens
+#   def[ROOT]       where app's lib.Hello is defined, as a file:// URI
+#   diag[ROOT]      the diagnostic that gopls must give of app
+#   module          the module project's main.go
+#   line, column    where lib.Hello names Hello in app, 0-based
 editor_fixture() {
     skip_without go golang-go
     skip_without gopls gopls
+    skip_without git git
     gows=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
     # A cross build's gows, which the tests' own emulator runs: the editors
     # start it as a program of this machine's.
@@ -37,40 +49,43 @@ editor_fixture() {
     work=$(mktemp -d)
     # A language server may still be writing its cache as it goes.
     trap 'rm -rf "$work" 2>/dev/null || { sleep 2; rm -rf "$work"; }' EXIT
-    ws=$work/ws
-    mkdir -p "$ws/src/greet" "$ws/src/hello" "$work/outside" "$work/home" "$work/bin"
-    printf 'package greet\n\nfunc Hello(name string) string { return "Hello, " + name }\n' >"$ws/src/greet/greet.go"
-    printf 'package main\n\nimport (\n\t"fmt"\n\n\t"greet"\n)\n\nfunc main() { fmt.Println(greet.Hello("workspace")) }\n' \
-        >"$ws/src/hello/hello.go"
-    file=$ws/src/hello/hello.go
-    want=file://$ws/src/greet/greet.go
-    # Where `greet.Hello` names Hello: 0-based line and column.
-    line=$(($(grep -n 'greet\.Hello' "$file" | cut -d: -f1) - 1))
-    column=$(($(sed -n "$((line + 1))p" "$file" | awk '{ print index($0, "greet.Hello") }') + 5))
-    ln -s "$gows" "$work/bin/gows"
+    home=$work/home
+    repo=$home/work
+    mkdir -p "$home/src/checkout" "$work/path" "$repo/mod"
+    git init -q "$repo"
+    spaces=("$repo/gopath" "$repo/legacy")
+    declare -gA app def diag
+    local ws type
+    for ws in "${spaces[@]}"; do
+        [[ $ws == */gopath ]] && type=string || type='[]byte'
+        mkdir -p "$ws/src/example.org/lib" "$ws/src/example.org/app"
+        printf 'package lib\n\n// Hello greets name.\nfunc Hello(name string) %s { return %s("Hello, " + name) }\n' \
+            "$type" "$type" >"$ws/src/example.org/lib/lib.go"
+        printf 'package main\n\nimport (\n\t"fmt"\n\n\t"example.org/lib"\n)\n\nvar greeting int = lib.Hello("workspace")\n\nfunc main() { fmt.Println(greeting) }\n' \
+            >"$ws/src/example.org/app/main.go"
+        app[$ws]=$ws/src/example.org/app/main.go
+        def[$ws]=file://$ws/src/example.org/lib/lib.go
+        diag[$ws]="cannot use lib.Hello(\"workspace\") (value of type $type) as int value in variable declaration"
+    done
+    printf 'module example.org/mod\n\ngo 1.19\n' >"$repo/mod/go.mod"
+    printf 'package main\n\nfunc main() {}\n' >"$repo/mod/main.go"
+    module=$repo/mod/main.go
+    line=$(($(grep -n 'lib\.Hello' "${app[$repo/gopath]}" | cut -d: -f1) - 1))
+    column=$(($(sed -n "$((line + 1))p" "${app[$repo/gopath]}" | awk '{ print index($0, "lib.Hello") }') + 3))
+    ln -s "$gows" "$work/path/gows"
     # What the language server and the editors run with: nothing of the
     # caller's Go setting, no GOPATH.
-    editor_env=(env -i "PATH=$work/bin:/usr/local/bin:/usr/bin:/bin" "HOME=$work/home" "LANG=C.UTF-8"
-                "TERM=${TERM:-dumb}" "XDG_CONFIG_HOME=$work/home/.config" "XDG_CACHE_HOME=$work/home/.cache"
-                "XDG_DATA_HOME=$work/home/.local/share" "XDG_STATE_HOME=$work/home/.local/state"
-                "GOCACHE=$work/home/.cache/go-build" "GOFLAGS=" "GOTOOLCHAIN=local" "CGO_ENABLED=0")
+    editor_env=(env -i "PATH=$work/path:/usr/local/bin:/usr/bin:/bin" "HOME=$home" "LANG=C.UTF-8"
+                "TERM=${TERM:-dumb}" "XDG_CONFIG_HOME=$home/.config" "XDG_CACHE_HOME=$home/.cache"
+                "XDG_DATA_HOME=$home/.local/share" "XDG_STATE_HOME=$home/.local/state"
+                "GOFLAGS=" "GOTOOLCHAIN=local" "CGO_ENABLED=0")
+    # Where an editor is started: the first file's own directory, HOME
+    # (which holds a src) and the file system's root.
+    starts=("$(dirname "${app[$repo/gopath]}")" "$home" /)
 }
 
 # version_at_least HAVE WANT: whether version HAVE is WANT or later.
 version_at_least() { [[ $(printf '%s\n' "$2" "$1" | sort -V | head -n 1) == "$2" ]]; }
-
-# answered LABEL CODE ANSWER: whether an editor's case passed, its exit
-# status CODE 0 and the definitions after ANSWER's ": " naming $want; says
-# which, with LABEL.
-answered() {
-    if (($2 == 0)) && [[ " ${3#*: } " == *" $want "* ]]; then
-        echo "$1: $3"
-    else
-        echo "FAIL: $1 (exit $2): ${3:-no answer}"
-        echo "want: $want"
-        return 1
-    fi
-}
 
 # editor_version EDITOR PATTERN OLDEST WHY: in $version, the version that
 # the first line of `EDITOR --version` gives by the sed PATTERN; the test
@@ -79,4 +94,62 @@ editor_version() {
     version=$("$1" --version | sed -n "1s/$2/\\1/p")
     [[ -n $version ]] || { echo "FAIL: no version in $1 --version: $("$1" --version | head -n 1)"; exit 1; }
     version_at_least "$version" "$3" || { echo "SKIP: $1 $version is older than $3, $4"; exit 77; }
+}
+
+# stray_directories: every pkg or bin directory under the test's home
+# but the workspaces' own and Go's default GOPATH's (~/go, where plain
+# gopls keeps a module project's downloads), one to a line.
+stray_directories() {
+    find "$home" \( -path "$home/go" -o -path "${spaces[0]}/*" -o -path "${spaces[1]}/*" \) -prune -o \
+        -type d \( -name pkg -o -name bin \) -print
+}
+
+# session LABEL ANSWER: whether one editor session served the layout as it
+# must; says which, with LABEL. ANSWER holds a line for each file the
+# editor opened, in the order it opened them:
+#   FILE <tab> SERVER <tab> DEFINITIONS <tab> DIAGNOSTICS
+# SERVER is the language server that served FILE, by its command or name
+# and an identity of its own (empty for none), DEFINITIONS the URIs of lib.Hello's definitions,
+# space-separated, and DIAGNOSTICS the messages, separated by " | ". Each
+# workspace's app must be served by a server of gows's, one for each
+# workspace, with exactly its own workspace's definition and its
+# diagnostic; the module's file by no server of gows's; and no pkg or bin
+# may appear outside the workspaces.
+session() {
+    local label=$1 answer=$2 line file server definitions diagnostics ws ok=1 seen=() stray
+    # A server of gows's: one whose command runs gows, or is named for it.
+    local by_gows='(^|[ /])gows([ _]|$)'
+    [[ -s $answer ]] || { echo "FAIL: $label: the editor gave no answer"; return 1; }
+    while IFS= read -r line; do
+        # Tabs as a separator that is no white space to read, so that an
+        # empty field stays one.
+        IFS=$'\x1f' read -r file server definitions diagnostics <<<"${line//$'\t'/$'\x1f'}"
+        for ws in "${spaces[@]}" module; do [[ $file == "${app[$ws]-$module}" ]] && break; done
+        if [[ $ws == module ]]; then
+            [[ $file == "$module" ]] || { echo "FAIL: $label: an answer for a file the test did not open: $file"; ok=0; continue; }
+            ! [[ $server =~ $by_gows ]] || { echo "FAIL: $label: the module's $file is served by $server"; ok=0; continue; }
+            echo "$label: the module's file served by ${server:-no language server}, not gows"
+            continue
+        fi
+        if ! [[ $server =~ $by_gows ]]; then
+            echo "FAIL: $label: $file is served by ${server:-no language server}, not gows"; ok=0
+        elif [[ " ${seen[*]} " == *" $server "* ]]; then
+            echo "FAIL: $label: $file is served by $server, the other workspace's server"; ok=0
+        elif [[ $definitions != "${def[$ws]}" ]]; then
+            echo "FAIL: $label: $file: lib.Hello is defined at \"$definitions\", not at ${def[$ws]} alone"; ok=0
+        # As the message itself, or after its source and code (eglot's
+        # "compiler [IncompatibleAssign]: ").
+        elif [[ " | $diagnostics | " != *" | ${diag[$ws]} | "* && " | $diagnostics | " != *": ${diag[$ws]} | "* ]]; then
+            echo "FAIL: $label: $file: the diagnostics \"$diagnostics\" lack \"${diag[$ws]}\""; ok=0
+        else
+            echo "$label: $file served by $server: the definition in ${def[$ws]}; \"${diag[$ws]}\""
+        fi
+        seen+=("$server")
+    done <"$answer"
+    for ws in "${spaces[@]}" module; do
+        grep -qF "${app[$ws]-$module}"$'\t' "$answer" || { echo "FAIL: $label: no answer for ${app[$ws]-$module}"; ok=0; }
+    done
+    stray=$(stray_directories)
+    [[ -z $stray ]] || { echo "FAIL: $label: pkg or bin made outside the workspaces:"; echo "$stray"; ok=0; }
+    ((ok))
 }

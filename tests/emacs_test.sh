@@ -1,10 +1,8 @@
 #!/usr/bin/env bash
 # Emacs, in batch, configured with the README's own configuration for its
-# language client, eglot or lsp-mode: a file of a GOPATH workspace opened
-# from inside the workspace and from outside it, the definition of a
-# workspace import asked of gopls through gows. It must be the workspace's
-# file. eglot is also started from inside a repository whose root lies
-# above the workspace, which it takes for the project.
+# language client, eglot or lsp-mode, in the layout users keep
+# (editor_cases.sh): started in a file's directory, in HOME and in /, it
+# opens both workspaces' files and the module's in one session.
 # Usage: emacs_test.sh eglot|lsp-mode GOWS README [EMULATOR]
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -14,24 +12,33 @@ shift
 skip_without emacs emacs-nox
 editor_fixture "$@"
 editor_version emacs '^GNU Emacs \([0-9.]*\).*' 29 "the first with eglot"
-readme_block "$readme" ";; init.el: gopls through gows for the Go files of GOPATH workspaces, by $client." \
-    >"$work/init.el" || exit 1
+{
+    readme_block "$readme" ";; init.el, either client: the GOPATH workspace that a directory lies in." &&
+        readme_block "$readme" ";; init.el: gopls through gows for the Go files of GOPATH workspaces, by $client."
+} >"$work/init.el" || exit 1
+# Emacs 30's trust in the workspaces' files, which flymake asks before it
+# shows their diagnostics, as the README gives it: for ~/work/gopath and
+# ~/work/legacy, the fixture's own.
+readme_block "$readme" ";; init.el, Emacs 30: trust the workspaces' files." >>"$work/init.el" || exit 1
 
-# What the test asks once the file is open, for each client: connected as
-# the configuration has it, then the definition, printed as the server's
-# command and the files.
+# What the test asks of each file, once open, for each client: the server
+# that serves it, by its command and its root; then the diagnostics that
+# flymake shows; then the definitions (asked while gopls 0.16 still loads
+# the workspace, it may never publish the file's diagnostics).
 case $client in
 eglot)
-    cases=("$ws/src/hello" "$work/outside" repository)
     # eglot-ensure waits for a command to end, which batch Emacs never has.
     cat >"$work/client.el" <<'ELISP'
 (require 'eglot)
-(defun ask-connect ()
+(defun ask-connect (wait)
   (run-hooks 'post-command-hook)
-  (let ((deadline (+ (float-time) 90)))
+  (let ((deadline (+ (float-time) wait)))
     (while (and (not (and (eglot-current-server) (eglot-managed-p))) (< (float-time) deadline))
       (accept-process-output nil 0.1)))
-  (when (eglot-current-server) (process-command (jsonrpc--process (eglot-current-server)))))
+  (let ((server (eglot-current-server)))
+    (when server
+      (format "%s [%s]" (mapconcat #'identity (process-command (jsonrpc--process server)) " ")
+              (project-root (eglot--project server))))))
 (defun ask-definitions ()
   (mapcar (lambda (item) (concat "file://" (xref-location-group (xref-item-location item))))
           (xref-backend-definitions 'eglot (xref-backend-identifier-at-point 'eglot))))
@@ -40,20 +47,21 @@ ELISP
 lsp-mode)
     emacs --batch --eval '(package-activate-all)' --eval "(unless (locate-library \"lsp-mode\") (kill-emacs 1))" \
         2>/dev/null || { echo "SKIP: lsp-mode is not installed (apt-get install elpa-lsp-mode)"; exit 77; }
-    cases=("$ws/src/hello" "$work/outside")
-    # The workspace's root imported as the project's, as lsp-mode asks.
     cat >"$work/client.el" <<'ELISP'
 (require 'lsp-mode)
-(setq lsp-enable-file-watchers nil lsp-enable-snippet nil)
-(lsp-workspace-folders-add (getenv "WS"))
-(defun ask-connect ()
-  (lsp)
-  (let ((deadline (+ (float-time) 90)))
+(setq lsp-enable-file-watchers nil lsp-enable-snippet nil lsp-diagnostics-provider :flymake)
+(defun ask-connect (wait)
+  ;; The module's root, which lsp-mode asks for, as a user takes its guess.
+  (let ((lsp-auto-guess-root (equal buffer-file-name (getenv "MODULE")))) (lsp))
+  (let ((deadline (+ (float-time) wait)))
     (while (and (not (and (lsp-workspaces)
                           (eq (lsp--workspace-status (car (lsp-workspaces))) 'initialized)))
                 (< (float-time) deadline))
       (accept-process-output nil 0.1)))
-  (when (lsp-workspaces) (process-command (lsp--workspace-proc (car (lsp-workspaces))))))
+  (let ((workspace (car (lsp-workspaces))))
+    (when workspace
+      (format "%s [%s]" (mapconcat #'identity (process-command (lsp--workspace-proc workspace)) " ")
+              (lsp--workspace-root workspace)))))
 (defun ask-definitions ()
   (mapcar (lambda (loc) (gethash "uri" loc))
           (let ((got (lsp-request "textDocument/definition" (lsp--text-document-position-params))))
@@ -63,31 +71,51 @@ ELISP
 *) echo "emacs_test.sh: no client $client"; exit 2 ;;
 esac
 cat >"$work/ask.el" <<'ELISP'
-(defun ask-done (text status)
-  (princ (format "%s\n" text))
-  ;; The servers go with Emacs, with no shutdown to wait for.
-  (setq kill-emacs-hook nil)
-  (kill-emacs status))
-(unless (fboundp 'go-mode) (ask-done "no go-mode: is elpa-go-mode installed?" 4))
-(find-file (getenv "FILE"))
-(unless (derived-mode-p 'go-mode) (ask-done (format "the file opened in %s" major-mode) 4))
-(let ((command (ask-connect)))
-  (unless command (ask-done "no language server started" 2))
-  (goto-char (point-min))
-  (forward-line (string-to-number (getenv "LINE")))
-  (forward-char (string-to-number (getenv "COLUMN")))
-  (let ((files (ask-definitions)))
-    (ask-done (format "%s: %s" command (mapconcat #'identity files " ")) (if files 0 3))))
+(unless (fboundp 'go-mode) (princ "no go-mode: is elpa-go-mode installed?\n") (kill-emacs 4))
+(defun ask-diagnostics (wanted)
+  "flymake's messages, once one of WANTED is among them, or others have stood for 5 s, or a minute has passed."
+  (let ((deadline (+ (float-time) 60)) found since)
+    (while (progn (setq found (mapcar (lambda (d) (replace-regexp-in-string "[\t\n]" " " (flymake-diagnostic-text d)))
+                                      (flymake-diagnostics))
+                        since (and found (or since (float-time))))
+                  (and (not (seq-intersection found wanted)) (< (float-time) deadline)
+                       (not (and since (> (- (float-time) since) 5)))))
+      (accept-process-output nil 0.5)
+      ;; What flymake does once Emacs is idle, which batch Emacs never is.
+      (flymake-start))
+    found))
+(let ((wanted (split-string (getenv "DIAGNOSTICS") "\n")))
+  (dolist (file (split-string (getenv "FILES") "\n"))
+    (let* ((module (equal file (getenv "MODULE")))
+           (line
+            ;; Shown, as a user has the file: flymake reports only for a
+            ;; buffer in a window.
+            (with-current-buffer (find-file file)
+              (unless (derived-mode-p 'go-mode) (error "%s opened in %s" file major-mode))
+              (let ((server (ask-connect (if module 10 90))))
+                (if (or module (not server))
+                    (list file (or server "") "" "")
+                  (goto-char (point-min))
+                  (forward-line (string-to-number (getenv "LINE")))
+                  (forward-char (string-to-number (getenv "COLUMN")))
+                  (let ((diagnostics (ask-diagnostics wanted)))
+                    (list file server (mapconcat #'identity (ask-definitions) " ")
+                          (mapconcat #'identity diagnostics " | "))))))))
+      ;; Each file's line as it comes, so that a later failure keeps it.
+      (write-region (concat (mapconcat #'identity line "\t") "\n") nil (getenv "ANSWER") t 'quiet))))
+;; The servers go with Emacs, with no shutdown to wait for.
+(setq kill-emacs-hook nil)
+(kill-emacs 0)
 ELISP
 
-status=0
-for from in "${cases[@]}"; do
-    [[ $from != repository ]] || { git init -q "$work" && from=$work/outside; }
-    answer=$(cd "$from" && timeout 200 "${editor_env[@]}" FILE="$file" LINE="$line" COLUMN="$column" WS="$ws" \
+files=$(printf '%s\n' "${app[${spaces[0]}]}" "${app[${spaces[1]}]}" "$module")
+diagnostics=$(printf '%s\n' "${diag[${spaces[0]}]}" "${diag[${spaces[1]}]}")
+for from in "${starts[@]}"; do
+    rm -f "$work/answer"
+    (cd "$from" && timeout 300 "${editor_env[@]}" ANSWER="$work/answer" LINE="$line" COLUMN="$column" \
+        FILES="$files" MODULE="$module" DIAGNOSTICS="$diagnostics" \
         emacs --batch --eval '(package-activate-all)' -l "$work/init.el" -l "$work/client.el" -l "$work/ask.el" \
-        2>"$work/emacs.err")
-    code=$?
-    where="started in $from$([[ -d $work/.git ]] && echo ", in a repository")"
-    answered "Emacs $version, $client, $where" "$code" "$answer" || { tail -n 20 "$work/emacs.err"; status=1; }
+        >"$work/emacs.out" 2>&1)
+    # The first session that fails ends the test.
+    session "Emacs $version, $client, started in $from" "$work/answer" || { tail -n 20 "$work/emacs.out"; exit 1; }
 done
-exit $status

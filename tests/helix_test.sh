@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # Helix at a real terminal (tmux), configured with the README's own
-# languages.toml and started inside a GOPATH workspace: the definition of a
-# workspace import, by gd, must open the workspace's file. (Helix starts its
-# servers in its own directory: from outside a workspace it cannot work, as
-# the README says.)
+# languages.toml, in the layout users keep (editor_cases.sh). Helix gives
+# every Go file of a session the same language server command, and starts
+# the server in its own directory (25.01) or in the file's root within its
+# own workspace, the repository (25.07): the README has it started inside
+# the workspace, a session for each. So each session here is Helix started
+# in one project's directory, opening its file: each workspace's app, and
+# the module's. What it shows of each: the server (Helix's child process,
+# which gows became where GOPATH is in its environment), the file gd opens
+# and the diagnostic on the screen.
 # Usage: helix_test.sh GOWS README [EMULATOR]
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -11,36 +16,93 @@ source "$here/editor_cases.sh"
 skip_without hx hx
 skip_without tmux tmux
 editor_fixture "$@"
-mkdir -p "$work/home/.config/helix"
-readme_block "$readme" "# ~/.config/helix/languages.toml" >"$work/home/.config/helix/languages.toml" || exit 1
+mkdir -p "$home/.config/helix"
+readme_block "$readme" "# ~/.config/helix/languages.toml" >"$home/.config/helix/languages.toml" || exit 1
 version=$(hx --version | head -n 1)
 
 tmux=(tmux -L "gows-helix-$$" -f /dev/null)
 trap '"${tmux[@]}" kill-server 2>/dev/null; rm -rf "$work" 2>/dev/null || { sleep 2; rm -rf "$work"; }' EXIT
-cd "$ws/src/hello"
-"${tmux[@]}" new-session -d -x 160 -y 30 "$(printf '%q ' "${editor_env[@]}" TERM=xterm-256color hx hello.go)"
-# Keys only once Helix shows the file, which it may take a while to do on
-# a busy machine. The search selects greet.Hello, and leaves the cursor on
-# Hello; gd is asked again until gopls, through gows, has loaded the
-# workspace.
-for ((try = 0; try < 100; try++)); do
-    "${tmux[@]}" capture-pane -p | grep -E '^ *NOR +hello\.go ' >/dev/null && break
-    sleep 0.2
+
+# screen: what the terminal shows.
+screen() { "${tmux[@]}" capture-pane -p; }
+# status_file: the file that Helix's status line names, as an absolute path.
+status_file() {
+    local name
+    name=$(screen | sed -n 's/^ *\(NOR\|INS\|SEL\)  *\([^ ]*\) .*/\2/p' | tail -n 1)
+    case $name in
+        '') ;;
+        '~/'*) echo "$home/${name#\~/}" ;;
+        /*) echo "$name" ;;
+        *) echo "$from/$name" ;;
+    esac
+}
+# servers: Helix's language servers, each its command and, where gows
+# became it, the GOPATH that gows gave it (the test's environment has none).
+servers() {
+    local hx pid gopath described=()
+    hx=$("${tmux[@]}" display-message -p '#{pane_pid}')
+    for pid in $(pgrep -P "$hx"); do
+        gopath=$({ tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | sed -n 's/^GOPATH=//p')
+        described+=("$(cat "/proc/$pid/comm" 2>/dev/null)${gopath:+ started by gows (GOPATH=$gopath)} [pid $pid]")
+    done
+    local IFS=,
+    echo "${described[*]}"
+}
+
+# helix_session DIR FILE: Helix started in DIR on FILE; its line of the
+# answer (editor_cases.sh's session reads it).
+helix_session() {
+    local file=$2 try definition="" diagnostics="" server
+    from=$1
+    (cd "$from" && "${tmux[@]}" new-session -d -x 250 -y 30 \
+        "$(printf '%q ' "${editor_env[@]}" TERM=xterm-256color hx "$file")")
+    # Keys only once Helix shows the file, which it may take a while to do
+    # on a busy machine.
+    for ((try = 0; try < 100; try++)); do
+        [[ $(status_file) == "$file" ]] && break
+        sleep 0.2
+    done
+    if [[ $file == "$module" ]]; then
+        sleep 5
+    else
+        # The search selects lib.Hello and leaves the cursor on Hello; gd is
+        # asked again until gopls has loaded the workspace.
+        "${tmux[@]}" send-keys '/lib.Hello' Enter
+        for ((try = 0; try < 30; try++)); do
+            sleep 1
+            "${tmux[@]}" send-keys g d
+            sleep 1
+            definition=$(status_file)
+            [[ $definition == "$file" ]] || break
+        done
+        [[ $definition == "$file" ]] && definition= || definition=file://$definition
+        # Back to the file, whose cursor's line shows its diagnostics: under
+        # it, each after a "└─" or "├─" (25.07), or at the right of the
+        # lines above, after the file's text and a run of blanks (25.01).
+        "${tmux[@]}" send-keys C-o
+        for ((try = 0; try < 20; try++)); do
+            sleep 0.5
+            diagnostics=$(screen | sed -n -e 's/^ *[└├]─\(.*[^ ]\) *$/\1/p' \
+                                          -e '/^[● ]*[0-9][0-9]* /s/.*[^ ]   *\([^ ].*[^ ]\) *$/\1/p' |
+                          sed ':a; N; s/\n/ | /; ta')
+            [[ -z $diagnostics ]] || break
+        done
+    fi
+    server=$(servers)
+    printf '%s\t%s\t%s\t%s\n' "$file" "$server" "$definition" "$diagnostics"
+    { echo "Helix started in $from on $file:"; screen; } >>"$work/screens"
+    "${tmux[@]}" kill-server
+}
+
+for project in "${spaces[@]}" module; do
+    if [[ $project == module ]]; then
+        helix_session "$(dirname "$module")" "$module"
+    else
+        helix_session "$(dirname "${app[$project]}")" "${app[$project]}"
+    fi >>"$work/answer"
 done
-"${tmux[@]}" send-keys '/greet.Hello' Enter
-for ((try = 0; try < 20; try++)); do
-    sleep 1
-    "${tmux[@]}" send-keys g d
-    sleep 1
-    "${tmux[@]}" capture-pane -p >"$work/pane"
-    grep -F " ${want#file://} " "$work/pane" >/dev/null && break
-done
-status_line=$(grep -E '^ *(NOR|INS|SEL) ' "$work/pane" | sed 's/  */ /g')
-if grep -F " ${want#file://} " "$work/pane" >/dev/null; then
-    echo "$version, started in $ws/src/hello: gd opened $(awk '{ print $2 }' <<<"$status_line")"
-else
-    echo "FAIL: $version, started in $ws/src/hello: gd did not open ${want#file://}; the screen:"
-    cat "$work/pane"
-    find "$work/home/.cache/helix" -name helix.log -exec tail -n 20 {} \; 2>/dev/null
+session "$version, started in each project's directory" "$work/answer" || {
+    echo "the screens, as each session left them:"; grep -v '^ *~\? *$' "$work/screens"
+    find "$home/.cache/helix" -name helix.log -exec tail -n 20 {} \; 2>/dev/null
     exit 1
-fi
+}

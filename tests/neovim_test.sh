@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Neovim, headless, configured with the README's own configuration: a file
-# of a GOPATH workspace opened from inside the workspace and from outside
-# it, the definition of a workspace import asked of gopls through gows. It
-# must be the workspace's file. Each form that this Neovim runs is tried.
+# Neovim, headless, configured with the README's own configuration, in the
+# layout users keep (editor_cases.sh): started in a file's directory, in
+# HOME and in /, it opens both workspaces' files and the module's in one
+# session. Each form that this Neovim runs is tried.
 # Usage: neovim_test.sh GOWS README [EMULATOR]
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -15,72 +15,70 @@ root=$(readme_block "$readme" "-- init.lua, any Neovim: where gows runs gopls fo
 forms=("-- init.lua, Neovim 0.10: gopls through gows.")
 version_at_least "$version" 0.11 && forms+=("-- init.lua, Neovim 0.11 and later: gopls through gows.")
 
-# What the test asks once the file is open: the definition, by gopls's
-# first answer, into $work/answer; the exit status says whether it came.
+# What the test asks of each file in FILES (one to a line), opened in turn:
+# the server that attached (none for the module's, MODULE, after a wait);
+# the diagnostics, once one of DIAGNOSTICS (one to a line) is among them,
+# or others have stood for 5 s, or a minute has passed; then the
+# definition at LINE and COLUMN (asked while gopls 0.16 still loads the
+# workspace, it may never publish the file's diagnostics). A line for each
+# file into ANSWER, as editor_cases.sh's session reads it.
 cat >"$work/ask.lua" <<'LUA'
-local function done(text, status)
-  local f = assert(io.open(vim.env.ANSWER, 'w')); f:write(text, '\n'); f:close()
-  -- gopls stopped before Neovim goes, so that nothing outlives the test.
-  vim.lsp.stop_client(vim.lsp.get_clients())
-  vim.wait(10000, function() return #vim.lsp.get_clients() == 0 end, 100)
-  vim.cmd((status == 0 and 'qall!') or 'cquit! ' .. status)
+local out = assert(io.open(vim.env.ANSWER, 'w'))
+local wanted = vim.split(vim.env.DIAGNOSTICS, '\n')
+local function messages(buf)
+  return vim.tbl_map(function(d) return (d.message:gsub('[\t\n]', ' ')) end, vim.diagnostic.get(buf))
 end
-if vim.env.MODULE then
-  -- A module project's file: no server of this configuration comes.
-  vim.wait(3000)
-  local names = vim.tbl_map(function(c) return c.name end, vim.lsp.get_clients({ bufnr = 0 }))
-  return done('clients: ' .. table.concat(names, ' '), #names == 0 and 0 or 5)
+for _, file in ipairs(vim.split(vim.env.FILES, '\n')) do
+  vim.cmd.edit(vim.fn.fnameescape(file))
+  local buf = vim.api.nvim_get_current_buf()
+  local client
+  vim.wait(file == vim.env.MODULE and 3000 or 90000, function()
+    client = vim.lsp.get_clients({ bufnr = buf })[1]
+    return client ~= nil and client.initialized
+  end, 100)
+  local server, uris, found = '', {}, {}
+  if client and file ~= vim.env.MODULE then
+    server = client.name .. '#' .. client.id
+    local since
+    vim.wait(60000, function()
+      found = messages(buf)
+      for _, m in ipairs(found) do if vim.tbl_contains(wanted, m) then return true end end
+      since = #found > 0 and (since or vim.uv.now()) or nil
+      return since ~= nil and vim.uv.now() - since > 5000
+    end, 100)
+    local params = { textDocument = vim.lsp.util.make_text_document_params(buf),
+                     position = { line = tonumber(vim.env.LINE), character = tonumber(vim.env.COLUMN) } }
+    for _, r in pairs(vim.lsp.buf_request_sync(buf, 'textDocument/definition', params, 90000) or {}) do
+      local result = r.result or {}
+      if result.uri or result.targetUri then result = { result } end
+      for _, loc in ipairs(result) do table.insert(uris, loc.uri or loc.targetUri) end
+    end
+  elseif client then
+    server = client.name .. '#' .. client.id
+  end
+  out:write(table.concat({ file, server, table.concat(uris, ' '), table.concat(found, ' | ') }, '\t'), '\n')
 end
-local client
-if not vim.wait(90000, function()
-  client = vim.lsp.get_clients({ bufnr = 0 })[1]
-  return client ~= nil and client.initialized
-end, 100) then
-  return done('no language server attached to ' .. vim.api.nvim_buf_get_name(0), 2)
-end
-local params = { textDocument = vim.lsp.util.make_text_document_params(0),
-                 position = { line = tonumber(vim.env.LINE), character = tonumber(vim.env.COLUMN) } }
-local results = vim.lsp.buf_request_sync(0, 'textDocument/definition', params, 90000) or {}
-local uris = {}
-for _, r in pairs(results) do
-  local result = r.result or {}
-  if result.uri or result.targetUri then result = { result } end
-  for _, loc in ipairs(result) do table.insert(uris, loc.uri or loc.targetUri) end
-end
-done(client.name .. ' in ' .. (client.config.root_dir or '?') .. ': ' .. table.concat(uris, ' '),
-     #uris > 0 and 0 or 3)
+out:close()
+-- The servers stopped before Neovim goes, so that nothing outlives the test.
+vim.lsp.stop_client(vim.lsp.get_clients())
+vim.wait(10000, function() return #vim.lsp.get_clients() == 0 end, 100)
+vim.cmd('qall!')
 LUA
 
-module=$work/mod/src/m
-mkdir -p "$module"
-printf 'module m\n\ngo 1.19\n' >"$module/go.mod"
-printf 'package main\n\nfunc main() {}\n' >"$module/m.go"
-
-status=0
+files=$(printf '%s\n' "${app[${spaces[0]}]}" "${app[${spaces[1]}]}" "$module")
+diagnostics=$(printf '%s\n' "${diag[${spaces[0]}]}" "${diag[${spaces[1]}]}")
 for form in "${forms[@]}"; do
     { printf '%s\n' "$root"; readme_block "$readme" "$form"; } >"$work/init.lua" || exit 1
-    for from in "$ws/src/hello" "$work/outside"; do
+    for from in "${starts[@]}"; do
         rm -f "$work/answer"
-        (cd "$from" && timeout 200 "${editor_env[@]}" ANSWER="$work/answer" LINE="$line" COLUMN="$column" \
-            nvim --headless --clean -u "$work/init.lua" "$file" -c "luafile $work/ask.lua" \
-            </dev/null >"$work/nvim.out" 2>&1)
-        code=$? answer=$(cat "$work/answer" 2>/dev/null)
-        answered "Neovim $version, \"$form\", started in $from" "$code" "$answer" || {
+        (cd "$from" && timeout 300 "${editor_env[@]}" ANSWER="$work/answer" LINE="$line" COLUMN="$column" \
+            FILES="$files" MODULE="$module" DIAGNOSTICS="$diagnostics" \
+            nvim --headless --clean -u "$work/init.lua" -c "luafile $work/ask.lua" </dev/null >"$work/nvim.out" 2>&1)
+        # The first session that fails ends the test.
+        session "Neovim $version, \"$form\", started in $from" "$work/answer" || {
             tail -n 20 "$work/nvim.out"
-            find "$work/home/.local/state" -name lsp.log -exec tail -n 20 {} \; 2>/dev/null
-            status=1
+            find "$home/.local/state" -name lsp.log -exec tail -n 20 {} \; 2>/dev/null
+            exit 1
         }
     done
-    # A module project under a src: left alone.
-    (cd "$work/outside" && timeout 60 "${editor_env[@]}" ANSWER="$work/answer" MODULE=1 \
-        nvim --headless --clean -u "$work/init.lua" "$module/m.go" -c "luafile $work/ask.lua" \
-        </dev/null >"$work/nvim.out" 2>&1)
-    code=$? answer=$(cat "$work/answer" 2>/dev/null)
-    if ((code == 0)) && [[ ! -e $work/mod/pkg && ! -e $work/mod/bin ]]; then
-        echo "Neovim $version, \"$form\", a module project's file: $answer"
-    else
-        echo "FAIL: Neovim $version, \"$form\", a module project's file (exit $code): ${answer:-no answer}"
-        ls "$work/mod"; tail -n 20 "$work/nvim.out"; status=1
-    fi
 done
-exit $status
