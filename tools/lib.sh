@@ -1,6 +1,46 @@
 # Sourced by the checks and the scripts that build and check gows: what
 # each of them would otherwise spell out again, the same everywhere.
 
+lib_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# fail MESSAGE...: ends the script with status 1, having said on standard
+# error "FAIL: SCRIPT: MESSAGE", SCRIPT its path in the checkout
+# (.ci/sbuild, tools/release).
+fail() {
+    echo "FAIL: $(basename "$(dirname "$0")")/$(basename "$0"): $*" >&2
+    exit 1
+}
+
+# scratch [COMMAND]: a new directory of the script's own in $work, which
+# the other users that it runs builds and tests as may search (as /tmp),
+# removed when the script ends, however it ends, after COMMAND (a line of
+# shell that stops what the script started there).
+scratch() {
+    work=$(mktemp -d)
+    chmod 755 "$work"
+    # shellcheck disable=SC2064  # $work and COMMAND as they are now
+    trap "${1:+$1; }rm -rf '$work'" EXIT
+}
+
+# job_count: in $jobs, the jobs that the script's builds and tests may run
+# at once: GOWS_JOBS, a whole number of 1 or more, or the machine's CPUs
+# where it is unset.
+job_count() {
+    jobs=${GOWS_JOBS:-$(nproc)}
+    [[ $jobs =~ ^[1-9][0-9]*$ ]] ||
+        fail "GOWS_JOBS is \"$GOWS_JOBS\": it should be a whole number of jobs, 1 or more"
+}
+
+# release_inputs DIR: the release in DIR, as tools/release made it: $dist,
+# its absolute path; $version, the version of its one source tarball; and
+# $tarball, that tarball's name.
+release_inputs() {
+    [[ -d $1 ]] || fail "$1 is no release directory"
+    dist=$(cd "$1" && pwd)
+    version=$("$lib_dir/version" --of "$dist")
+    tarball=gows-$version.tar.gz
+}
+
 # clean_env HOME: sets the array clean_env to the words that start a
 # command in a clean environment, as a build daemon's: `env -i` with HOME,
 # a plain PATH and the C.UTF-8 locale.
