@@ -21,7 +21,9 @@
 # the table.
 #
 # Set before the first call: GOWS_CI_CPUS, the CPUs of the run;
-# GOWS_CI_LOCKS, the directory of the lock files; GOWS_CI_RUNNER.
+# GOWS_CI_LOCKS, the directory of the lock files; GOWS_CI_RUNNER; and
+# GOWS_CI_THINGS, the things that a stage may run ALONE with, so that a
+# name misspelt is not a lock of its own that no other stage takes.
 
 set(gows_ci_table ${CMAKE_BINARY_DIR}/stages.tsv)
 file(WRITE ${gows_ci_table} "")
@@ -78,6 +80,12 @@ function(gows_ci_stage name)
   if(budget LESS 1)
     gows_ci_unsound("${name}'s budget is '${stage_MINUTES}', less than a second")
   endif()
+  foreach(thing IN LISTS stage_ALONE)
+    if(NOT thing IN_LIST GOWS_CI_THINGS)
+      string(REPLACE ";" " " things "${GOWS_CI_THINGS}")
+      gows_ci_unsound("${name} runs alone with '${thing}', which is not one of the things named for it (GOWS_CI_THINGS: ${things})")
+    endif()
+  endforeach()
   foreach(need IN LISTS stage_NEEDS)
     if(NOT need IN_LIST stages)
       gows_ci_unsound("${name} needs ${need}, which is not a stage before it")
