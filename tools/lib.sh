@@ -77,15 +77,18 @@ layout() {
 
 # md_rows FILE HEADER: the rows of FILE's Markdown table whose header line
 # starts with HEADER, a line for each, its cells trimmed and tab-separated
-# (the header's own first). Fails, naming it, on no such table, a table of
-# no rows, or a row of another width than the header's.
+# (the header's own first). Fails, naming it, on no such table, a header
+# with no rule line under it, a table of no rows, or a row of another width
+# than the header's.
 md_rows() {
     awk -F'|' -v header="$2" -v file="$1" '
     function trim(s) { gsub(/^[ \t]+|[ \t]+$/, "", s); return s }
     function die(m) { print file ": " m > "/dev/stderr"; failed = 1; exit 1 }
-    !on && index($0, header) == 1 { on = 1; width = NF }
+    !on && index($0, header) == 1 { on = 1; width = NF; rule = FNR + 1 }
     on && !/^\|/ { exit }
-    on && /^\|[-:| ]*$/ { next }
+    # The rule under the header alone: a row of cells that are all "-" is
+    # a row.
+    on && FNR == rule { if (!/^\|[-:| ]*$/) die("the line " FNR " is no rule under the header"); next }
     on {
         if (NF != width) die("the line " FNR " has " NF - 2 " cells, the header " width - 2)
         line = ""
