@@ -42,9 +42,18 @@ editor_fixture() {
     skip_without git git
     gows=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
     # A cross build's gows, which the tests' own emulator runs: the editors
-    # start it as a program of this machine's.
-    [[ -z ${3-} ]] || "$gows" -no-src true 2>/dev/null ||
-        { echo "SKIP: $gows is another machine's program, which runs here only under $3"; exit 77; }
+    # start it as a program of this machine's, which the kernel refuses to
+    # run (ENOEXEC) unless it hands such programs to an emulator itself.
+    # Any other failure is the test's to report.
+    if [[ -n ${3-} ]]; then
+        local status=0 said
+        said=$(bash -c '"$1" -no-src true' bash "$gows" 2>&1) || status=$?
+        if ((status == 126)) && [[ $said == *"Exec format error"* ]]; then
+            echo "SKIP: $gows is another machine's program, which runs here only under $3"
+            exit 77
+        fi
+        ((status == 0)) || { echo "FAIL: $gows -no-src true ended with status $status: $said"; exit 1; }
+    fi
     readme=$2
     work=$(mktemp -d)
     # A language server may still be writing its cache as it goes.
