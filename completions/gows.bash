@@ -4,6 +4,7 @@
 
 _gows()
 {
+    # shellcheck disable=SC2034  # _init_completion sets all four; gows needs cur alone
     local cur prev words cword
     _init_completion || return
 
@@ -33,17 +34,20 @@ _gows()
         if [[ ${COMP_WORDS[i]-} == = || ${COMP_WORDS[i - 1]-} == = ]]; then
             # The value of -no-src=, with bash's "=" a word of its own.
             [[ $cur == = ]] && cur=
+            # shellcheck disable=SC2207  # compgen's words, a candidate to each, as bash-completion has them
             COMPREPLY=($(compgen -W 'true false' -- "$cur"))
             return
         fi
         if [[ $cur == -* ]]; then
             # The double-dash forms too: with "=" taken out of
             # COMP_WORDBREAKS, "--no-src=f" is one word to complete.
+            # shellcheck disable=SC2207  # compgen's words, a candidate to each, as bash-completion has them
             COMPREPLY=($(compgen -W '-no-src -no-src=true -no-src=false
                                      --no-src --no-src=true --no-src=false --' -- "$cur"))
             return
         fi
     fi
+    # shellcheck disable=SC2207  # compgen's words, a candidate to each, as bash-completion has them
     COMPREPLY=($(compgen -c -- "$cur"))
 } &&
     complete -F _gows gows

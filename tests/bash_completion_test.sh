@@ -11,6 +11,7 @@ if [[ ! -r /usr/share/bash-completion/bash_completion ]]; then
     echo "SKIP: bash-completion is not installed (apt-get install bash-completion)"
     exit 77
 fi
+# shellcheck source=completion_cases.sh
 source "$here/completion_cases.sh"
 skip_without zsh zsh "which drives the pseudo terminal"
 completions=$(cd "$1" && pwd)
@@ -33,6 +34,7 @@ status=$?
 # With "=" taken out of COMP_WORDBREAKS, as some users do, an option and its
 # value are one word.
 cp /etc/skel/.bashrc "$home/.bashrc"
+# shellcheck disable=SC2016  # expanded where it runs, not here
 echo 'COMP_WORDBREAKS=${COMP_WORDBREAKS//=}' >>"$home/.bashrc"
 cases=(
     "gows --no-src=f"                     "gows --no-src=false "

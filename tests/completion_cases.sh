@@ -1,9 +1,11 @@
+# shellcheck shell=bash
 # Sourced by the completion tests.
 
 # The lines that the bash and zsh tests type, each completed with one TAB,
 # and the command line that must result: typed line, then the line after.
 # The fake command's name begins as no installed command's does (fakechroot
 # once made "fakec" ambiguous).
+# shellcheck disable=SC2034  # read by the scripts that source this file
 completion_cases=(
     "gows qzfakec"                        "gows qzfakecmd "
     "gows -no"                            "gows -no-src"

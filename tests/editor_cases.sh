@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the tests of gopls through gows, bare and in editors.
 # Usage of a test: TEST.sh GOWS README [EMULATOR]
 
@@ -54,6 +55,7 @@ editor_fixture() {
         fi
         ((status == 0)) || { echo "FAIL: $gows -no-src true ended with status $status: $said"; exit 1; }
     fi
+    # shellcheck disable=SC2034  # read by the scripts that source this file
     readme=$2
     work=$(mktemp -d)
     # A language server may still be writing its cache as it goes.
@@ -80,16 +82,19 @@ editor_fixture() {
     printf 'package main\n\nfunc main() {}\n' >"$repo/mod/main.go"
     module=$repo/mod/main.go
     line=$(($(grep -n 'lib\.Hello' "${app[$repo/gopath]}" | cut -d: -f1) - 1))
+    # shellcheck disable=SC2034  # read by the scripts that source this file
     column=$(($(sed -n "$((line + 1))p" "${app[$repo/gopath]}" | awk '{ print index($0, "lib.Hello") }') + 3))
     ln -s "$gows" "$work/path/gows"
     # What the language server and the editors run with: nothing of the
     # caller's Go setting, no GOPATH.
+    # shellcheck disable=SC2034  # read by the scripts that source this file
     editor_env=(env -i "PATH=$work/path:/usr/local/bin:/usr/bin:/bin" "HOME=$home" "LANG=C.UTF-8"
                 "TERM=${TERM:-dumb}" "XDG_CONFIG_HOME=$home/.config" "XDG_CACHE_HOME=$home/.cache"
                 "XDG_DATA_HOME=$home/.local/share" "XDG_STATE_HOME=$home/.local/state"
                 "GOFLAGS=" "GOTOOLCHAIN=local" "CGO_ENABLED=0")
     # Where an editor is started: the first file's own directory, HOME
     # (which holds a src) and the file system's root.
+    # shellcheck disable=SC2034  # read by the scripts that source this file
     starts=("$(dirname "${app[$repo/gopath]}")" "$home" /)
 }
 

@@ -6,6 +6,7 @@
 # Usage: emacs_test.sh eglot|lsp-mode GOWS README [EMULATOR]
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=editor_cases.sh
 source "$here/editor_cases.sh"
 client=$1
 shift

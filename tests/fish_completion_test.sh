@@ -5,6 +5,7 @@
 # Usage: fish_completion_test.sh COMPLETIONS_DIR
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=completion_cases.sh
 source "$here/completion_cases.sh"
 skip_without fish fish
 skip_without zsh zsh "which drives the pseudo terminal"
@@ -51,15 +52,16 @@ cases=(
 )
 passed=0 failed=0
 for c in "${cases[@]}"; do
-    line=${c%|*} want=${c#*|}
-    got=$(env "${fish_home[@]}" PATH="$work/bin:$PATH" fish -c 'set -p fish_complete_path $argv[1]; complete -C $argv[2]' \
-          "$work/completions" "$line" 2>&1 | cut -f1)
-    if grep -qxF -- "${want:1}" <<<"$got"; then found=+; else found=-; fi
+    typed=${c%|*} want=${c#*|}
+    # shellcheck disable=SC2016  # fish's own variables
+    offered=$(env "${fish_home[@]}" PATH="$work/bin:$PATH" fish -c 'set -p fish_complete_path $argv[1]; complete -C $argv[2]' \
+          "$work/completions" "$typed" 2>&1 | cut -f1)
+    if grep -qxF -- "${want:1}" <<<"$offered"; then found=+; else found=-; fi
     if [[ $found == "${want:0:1}" ]]; then
         ((++passed))
     else
         ((++failed))
-        echo "FAIL: '$line': expected ${want:1} to be ${want:0:1}offered; got: $(tr '\n' ' ' <<<"$got")"
+        echo "FAIL: '$typed': expected ${want:1} to be ${want:0:1}offered; got: $(tr '\n' ' ' <<<"$offered")"
     fi
 done
 echo "$passed passed, $failed failed"

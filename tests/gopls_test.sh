@@ -6,6 +6,7 @@
 # Usage: gopls_test.sh GOWS README [EMULATOR]
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=editor_cases.sh
 source "$here/editor_cases.sh"
 editor_fixture "$@"
 export LC_ALL=C  # read -N counts bytes

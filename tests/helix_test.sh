@@ -12,6 +12,7 @@
 # Usage: helix_test.sh GOWS README [EMULATOR]
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=editor_cases.sh
 source "$here/editor_cases.sh"
 skip_without hx hx
 skip_without tmux tmux
@@ -29,6 +30,7 @@ screen() { "${tmux[@]}" capture-pane -p; }
 status_file() {
     local name
     name=$(screen | sed -n 's/^ *\(NOR\|INS\|SEL\)  *\([^ ]*\) .*/\2/p' | tail -n 1)
+    # shellcheck disable=SC2088  # the path as the editor shows it
     case $name in
         '') ;;
         '~/'*) echo "$home/${name#\~/}" ;;

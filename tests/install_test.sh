@@ -13,11 +13,13 @@ prefix=/opt/gows
 DESTDIR=$dest cmake --install "$build" --prefix "$prefix" >/dev/null
 failed=0 passed=0
 top=$(dirname "$0")/..
+# shellcheck source=../tools/lib.sh
 source "$top/tools/lib.sh"
 layout=$(layout prefix "$zsh_dir")
 [[ -n $layout ]] || { echo "FAIL: layout lists no files"; exit 1; }
 # The README's words of an install: the files between "This installs" and
 # the end of its sentence, in backquotes.
+# shellcheck disable=SC2016  # expanded where it runs, not here
 readme=$(awk '/This installs$|This installs / { on = 1 } on { print } on && /\)\. / { exit }' "$top/README.md" |
     sed 's/^.*This installs//; s/)\. .*$/)/' | grep -o '`[^`]*`' | tr -d '`' | LC_ALL=C sort)
 if [[ $readme == "$(layout prefix)" ]]; then

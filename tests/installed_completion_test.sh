@@ -9,6 +9,7 @@
 # Debian package).
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=completion_cases.sh
 source "$here/completion_cases.sh"
 kind=$1
 for tool in zsh fish; do
@@ -19,16 +20,20 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # The README's table: the one line each shell needs, none where it is empty.
+# shellcheck disable=SC2034  # each read by its name, ${shell}_line
 bash_line='' zsh_line='' fish_line=''
 case $kind in
     usr-local)
         bin=/usr/local/bin
         # fish 4.7 and later look in /usr/local/share by themselves.
+        # shellcheck disable=SC2016  # expanded where it runs, not here
         fish_version=$(fish -c 'echo $version')
+        # shellcheck disable=SC2034  # read by its name, ${shell}_line
         [[ $(printf '%s\n' "$fish_version" 4.7 | sort -V | head -n 1) == 4.7 ]] ||
             fish_line='set -p fish_complete_path /usr/local/share/fish/vendor_completions.d' ;;
     home-local)
         bin=$HOME/.local/bin
+        # shellcheck disable=SC2016  # expanded where it runs, not here
         zsh_line='fpath=(~/.local/share/zsh/site-functions $fpath)' ;;
     package)
         bin=/usr/bin ;;
@@ -80,6 +85,7 @@ run_fish() {
 # search path, other than this install's.
 other_completions() {
     local mine=$bin/../share
+    # shellcheck disable=SC2016  # expanded where it runs, not here
     case $1 in
         zsh) zsh -fc 'print -rl -- $^fpath/_gows(N)' ;;
         fish) fish -c 'for d in $fish_complete_path; test -e $d/gows.fish; and echo $d/gows.fish; end' ;;
@@ -105,6 +111,7 @@ for shell in bash zsh fish; do
         elif others=$(other_completions "$shell") && [[ -n $others ]]; then
             # Another gows completion on the shell's own path, such as the
             # Debian package's: it answers, so the line's need cannot be seen.
+            # shellcheck disable=SC2086  # split into words on purpose
             echo "NOTE: $shell completes gows without '$saved', from another install:" $others
             echo "      the need for the line is not shown here"
         else
@@ -117,6 +124,7 @@ for shell in bash zsh fish; do
     fi
     run_$shell
     for ((k = 0; k < ${#expected[@]}; k++)); do
+        # shellcheck disable=SC2016  # quotes shown as they are, inside the double quotes
         check "$shell, $kind${line:+, with '$line'}: '${expected[k]}'" "${got[k]-}" "${expected[k]}"
     done
 done

@@ -18,6 +18,7 @@ fish() {
 }
 # The script that fish_update_completions runs: built into fish 4.1 and
 # later, a file of its data before.
+# shellcheck disable=SC2016  # expanded where it runs, not here
 maker="$(fish -c 'echo $__fish_data_dir')/tools/create_manpage_completions.py"
 if fish -c 'status get-file tools/create_manpage_completions.py' >"$work/maker.py" 2>/dev/null && [[ -s $work/maker.py ]]; then
     maker=$work/maker.py

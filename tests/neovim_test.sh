@@ -6,6 +6,7 @@
 # Usage: neovim_test.sh GOWS README [EMULATOR]
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=editor_cases.sh
 source "$here/editor_cases.sh"
 skip_without nvim neovim
 editor_fixture "$@"

@@ -12,6 +12,7 @@ gows=$1 readelf=$2 version=$3 arch=$4 own=$5 static=$6 runtime_in=$7
 shift 7
 linked=$("$@") || { echo "FAIL: $* did not run"; exit 1; }
 [[ -n $readelf && $readelf != *NOTFOUND && -x $(command -v "$readelf") ]] || { echo "SKIP: no readelf (apt-get install binutils)"; exit 77; }
+# shellcheck source=../tools/lib.sh
 source "$(dirname "$0")/../tools/lib.sh"
 json=$(GOWS_READELF=$readelf package_note "$gows") || { echo "FAIL: $json"; exit 1; }
 echo "the package note: $json"
@@ -38,6 +39,7 @@ linked_says() {
     local said
     said=$(sed -n "s/^$1=//p" <<<"$linked")
     if [[ -n $said ]]; then
+        # shellcheck disable=SC2001  # sed's expression, as the others near it
         sed 's/[.+]/\\&/g' <<<"$said"
     else
         case $1 in

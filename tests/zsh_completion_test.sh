@@ -6,6 +6,7 @@
 # own fpath alone.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=completion_cases.sh
 source "$here/completion_cases.sh"
 skip_without zsh zsh
 completions=-

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the checks and the scripts that build and check gows: what
 # each of them would otherwise spell out again, the same everywhere.
 
@@ -11,15 +12,15 @@ fail() {
     exit 1
 }
 
-# scratch [COMMAND]: a new directory of the script's own in $work, which
-# the other users that it runs builds and tests as may search (as /tmp),
-# removed when the script ends, however it ends, after COMMAND (a line of
-# shell that stops what the script started there).
+# scratch: a new directory of the script's own in $work, which the other
+# users that it runs builds and tests as may search (as /tmp), removed
+# when the script ends, however it ends; first, where the script set it,
+# $stop_at_exit (a line of shell that stops what it started there).
 scratch() {
     work=$(mktemp -d)
     chmod 755 "$work"
-    # shellcheck disable=SC2064  # $work and COMMAND as they are now
-    trap "${1:+$1; }rm -rf '$work'" EXIT
+    # shellcheck disable=SC2154  # set by the script where it has something to stop
+    trap 'eval "${stop_at_exit-}"; rm -rf "$work"' EXIT
 }
 
 # job_count: in $jobs, the jobs that the script's builds and tests may run
@@ -38,12 +39,14 @@ release_inputs() {
     [[ -d $1 ]] || fail "$1 is no release directory"
     dist=$(cd "$1" && pwd)
     version=$("$lib_dir/version" --of "$dist")
+    # shellcheck disable=SC2034  # read by the scripts that source this file
     tarball=gows-$version.tar.gz
 }
 
 # clean_env HOME: sets the array clean_env to the words that start a
 # command in a clean environment, as a build daemon's: `env -i` with HOME,
 # a plain PATH and the C.UTF-8 locale.
+# shellcheck disable=SC2034  # read by the scripts that source this file
 clean_env() { clean_env=(env -i "HOME=$1" PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8); }
 
 # layout KIND [ARG]: the files that an install of gows holds, one to a
