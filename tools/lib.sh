@@ -59,6 +59,7 @@ clean_env() { clean_env=(env -i "HOME=$1" PATH=/usr/sbin:/usr/bin:/sbin:/bin LAN
 #   deb [static]      the .deb's (CPack's and the release's), absolute; a
 #                     static gows's has its lintian override
 #   rpm               the RPM's (CPack's and the release's)
+#   arch              Arch's package's, relative to its root
 layout() {
     local zsh
     case ${1-} in
@@ -74,7 +75,9 @@ layout() {
         rpm)
             layout prefix | sed 's|^|/usr/|; s|/man1/gows\.1$|/man1/gows.1.gz|'
             echo /usr/share/licenses/gows/LICENSE ;;
-        *) echo "usage: layout prefix [ZSH_DIR] | tarball | deb [static] | rpm" >&2; return 2 ;;
+        # Arch keeps the licence where RPM does.
+        arch) layout rpm | sed 's|^/||' ;;
+        *) echo "usage: layout prefix [ZSH_DIR] | tarball | deb [static] | rpm | arch" >&2; return 2 ;;
     esac | LC_ALL=C sort
 }
 
