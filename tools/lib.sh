@@ -43,6 +43,14 @@ release_inputs() {
     tarball=gows-$version.tar.gz
 }
 
+# requirements README: README's lists of the Debian packages to install
+# first (its "## Requirements"), a list to a line, the packages separated
+# by spaces: to build gows, for the whole suite, for the editor tests.
+requirements() {
+    awk '/^## Requirements/ { on = 1; next } /^## / { on = 0 }
+        on && /^    apt-get install / { sub(/^    apt-get install /, ""); print }' "$1"
+}
+
 # clean_env HOME: sets the array clean_env to the words that start a
 # command in a clean environment, as a build daemon's: `env -i` with HOME,
 # a plain PATH and the C.UTF-8 locale.
