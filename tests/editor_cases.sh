@@ -59,7 +59,10 @@ editor_fixture() {
     readme=$2
     work=$(mktemp -d)
     # A language server may still be writing its cache as it goes.
-    trap 'rm -rf "$work" 2>/dev/null || { sleep 2; rm -rf "$work"; }' EXIT
+    # shellcheck disable=SC2016  # $work at the end, when the trap runs
+    clean_up='rm -rf "$work" 2>/dev/null || { sleep 2; rm -rf "$work"; }'
+    # shellcheck disable=SC2064  # the line above, which expands $work only then
+    trap "$clean_up" EXIT
     home=$work/home
     repo=$home/work
     mkdir -p "$home/src/checkout" "$work/path" "$repo/mod"
@@ -96,6 +99,22 @@ editor_fixture() {
     # (which holds a src) and the file system's root.
     # shellcheck disable=SC2034  # read by the scripts that source this file
     starts=("$(dirname "${app[$repo/gopath]}")" "$home" /)
+    # What an editor's session opens, a file to a line, in that order (the
+    # workspaces' apps, then the module's file), and the diagnostics it
+    # must give of the apps, one to a line.
+    # shellcheck disable=SC2034  # read by the scripts that source this file
+    opened=$(printf '%s\n' "${app[${spaces[0]}]}" "${app[${spaces[1]}]}" "$module")
+    # shellcheck disable=SC2034  # read by the scripts that source this file
+    wanted=$(printf '%s\n' "${diag[${spaces[0]}]}" "${diag[${spaces[1]}]}")
+}
+
+# editor_terminal NAME: in the array tmux, the command of a tmux server of
+# the test's own (NAME and the test's pid name its socket), for an editor at
+# a real terminal; the server is stopped when the test ends, before its
+# files go.
+editor_terminal() {
+    tmux=(tmux -L "gows-$1-$$" -f /dev/null)
+    trap '"${tmux[@]}" kill-server 2>/dev/null; '"$clean_up" EXIT
 }
 
 # version_at_least HAVE WANT: whether version HAVE is WANT or later.

@@ -109,12 +109,10 @@ cat >"$work/ask.el" <<'ELISP'
 (kill-emacs 0)
 ELISP
 
-files=$(printf '%s\n' "${app[${spaces[0]}]}" "${app[${spaces[1]}]}" "$module")
-diagnostics=$(printf '%s\n' "${diag[${spaces[0]}]}" "${diag[${spaces[1]}]}")
 for from in "${starts[@]}"; do
     rm -f "$work/answer"
     (cd "$from" && timeout 300 "${editor_env[@]}" ANSWER="$work/answer" LINE="$line" COLUMN="$column" \
-        FILES="$files" MODULE="$module" DIAGNOSTICS="$diagnostics" \
+        FILES="$opened" MODULE="$module" DIAGNOSTICS="$wanted" \
         emacs --batch --eval '(package-activate-all)' -l "$work/init.el" -l "$work/client.el" -l "$work/ask.el" \
         >"$work/emacs.out" 2>&1)
     # The first session that fails ends the test.

@@ -21,8 +21,7 @@ mkdir -p "$home/.config/helix"
 readme_block "$readme" "# ~/.config/helix/languages.toml" >"$home/.config/helix/languages.toml" || exit 1
 version=$(hx --version | head -n 1)
 
-tmux=(tmux -L "gows-helix-$$" -f /dev/null)
-trap '"${tmux[@]}" kill-server 2>/dev/null; rm -rf "$work" 2>/dev/null || { sleep 2; rm -rf "$work"; }' EXIT
+editor_terminal helix
 
 # screen: what the terminal shows.
 screen() { "${tmux[@]}" capture-pane -p; }

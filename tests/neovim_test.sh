@@ -66,14 +66,12 @@ vim.wait(10000, function() return #vim.lsp.get_clients() == 0 end, 100)
 vim.cmd('qall!')
 LUA
 
-files=$(printf '%s\n' "${app[${spaces[0]}]}" "${app[${spaces[1]}]}" "$module")
-diagnostics=$(printf '%s\n' "${diag[${spaces[0]}]}" "${diag[${spaces[1]}]}")
 for form in "${forms[@]}"; do
     { printf '%s\n' "$root"; readme_block "$readme" "$form"; } >"$work/init.lua" || exit 1
     for from in "${starts[@]}"; do
         rm -f "$work/answer"
         (cd "$from" && timeout 300 "${editor_env[@]}" ANSWER="$work/answer" LINE="$line" COLUMN="$column" \
-            FILES="$files" MODULE="$module" DIAGNOSTICS="$diagnostics" \
+            FILES="$opened" MODULE="$module" DIAGNOSTICS="$wanted" \
             nvim --headless --clean -u "$work/init.lua" -c "luafile $work/ask.lua" </dev/null >"$work/nvim.out" 2>&1)
         # The first session that fails ends the test.
         session "Neovim $version, \"$form\", started in $from" "$work/answer" || {

@@ -15,8 +15,7 @@ editor_fixture "$@"
 readme_block "$readme" '" ~/.vimrc: gopls through gows for the Go files of GOPATH workspaces, by ALE.' >"$home/.vimrc" || exit 1
 version="Vim $(vim --version | sed -n '1s/^VIM - Vi IMproved \([0-9.]*\).*/\1/p'), ALE $(dpkg-query -W -f '${Version}' vim-ale 2>/dev/null)"
 
-tmux=(tmux -L "gows-vim-$$" -f /dev/null)
-trap '"${tmux[@]}" kill-server 2>/dev/null; rm -rf "$work" 2>/dev/null || { sleep 2; rm -rf "$work"; }' EXIT
+editor_terminal vim
 
 # What the test asks of each file in FILES (one to a line), opened in turn,
 # step by step on a timer so that Vim goes on reading its servers: the
@@ -92,13 +91,11 @@ call s:Next()
 call timer_start(200, function('s:Step'), {'repeat': -1})
 VIM
 
-files=$(printf '%s\n' "${app[${spaces[0]}]}" "${app[${spaces[1]}]}" "$module")
-diagnostics=$(printf '%s\n' "${diag[${spaces[0]}]}" "${diag[${spaces[1]}]}")
 for from in "${starts[@]}"; do
     rm -f "$work/answer"
     (cd "$from" && "${tmux[@]}" new-session -d -x 200 -y 40 \
         "$(printf '%q ' "${editor_env[@]}" TERM=xterm-256color ANSWER="$work/answer" LINE="$line" COLUMN="$column" \
-            FILES="$files" MODULE="$module" DIAGNOSTICS="$diagnostics" vim -S "$work/ask.vim")")
+            FILES="$opened" MODULE="$module" DIAGNOSTICS="$wanted" vim -S "$work/ask.vim")")
     # Vim quits once it has answered for every file.
     for ((try = 0; try < 600; try++)); do
         "${tmux[@]}" has-session 2>/dev/null || break
