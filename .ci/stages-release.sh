@@ -12,6 +12,14 @@ own_zig_cache() {
     cp -a "$cache/zig-cache" "$ZIG_GLOBAL_CACHE_DIR"
 }
 
+# release_zig: $work/bin/zig, zig through a link, as a user puts it on
+# PATH, for tools/release: the musl build's note and the SBOM find zig's
+# files from zig itself.
+release_zig() {
+    mkdir "$work/bin"
+    ln -s "$zig" "$work/bin/zig"
+}
+
 zig_dir=$cache/zig-0.11.0
 zig=$zig_dir/package/zig
 cyclonedx_dir=$cache/cyclonedx
@@ -92,10 +100,7 @@ stage_release() {
     key=$(gpg --list-keys --with-colons | awk -F: '/^fpr/ { print $10; exit }')
     gpg --export "$key" >"$out/keys/release.gpg"
     gpg --export --armor "$key" >"$out/keys/release.asc"
-    # zig through a link, as a user puts it on PATH: the musl build's note
-    # and the SBOM find zig's files from zig itself.
-    mkdir "$work/bin"
-    ln -s "$zig" "$work/bin/zig"
+    release_zig
     # A contributor's build directory, which git ignores: the release builds
     # from its source tarball, and leaves it as it was.
     local mine=$ci/clone/build-amd64
@@ -125,8 +130,7 @@ stage_release() {
 stage_partial_release() {
     own_zig_cache
     git clone -q "$ci/clone" "$work/clone"
-    mkdir "$work/bin"
-    ln -s "$zig" "$work/bin/zig"
+    release_zig
     (cd "$work/clone" && GOWS_RELEASE_ARCHES="amd64 i386" GOWS_RELEASE_JOBS=$GOWS_JOBS GOWS_CYCLONEDX=$cyclonedx_dir \
         GOWS_ZIG=$work/bin/zig tools/release "$work/dist") 2>&1 | tee "$work/release.out"
     grep -qx "tools/release: a partial release, of amd64 i386 alone" "$work/release.out" ||
