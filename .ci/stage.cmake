@@ -27,6 +27,12 @@
 
 set(gows_ci_table ${CMAKE_BINARY_DIR}/stages.tsv)
 file(WRITE ${gows_ci_table} "")
+# And what each stage hands CTest, property by property (stage, property,
+# then the value's items; COMMAND for the command), to which
+# .ci/check-stages.cmake holds CTest's own view of its tests: a value lost
+# or mangled on the way in is seen before any stage runs.
+set(gows_ci_handed ${CMAKE_BINARY_DIR}/handed.tsv)
+file(WRITE ${gows_ci_handed} "")
 set_property(GLOBAL PROPERTY gows_ci_stages "")
 set_property(GLOBAL PROPERTY gows_ci_waiting 0)
 
@@ -110,24 +116,34 @@ function(gows_ci_stage name)
   foreach(thing IN LISTS stage_ALONE)
     list(APPEND command ${GOWS_CI_FLOCK} ${GOWS_CI_LOCKS}/${thing})
   endforeach()
-  add_test(NAME ${name} COMMAND ${command} ${GOWS_CI_RUNNER} --stage ${name})
+  list(APPEND command ${GOWS_CI_RUNNER} --stage ${name})
   # CTest's own timeout ends the whole tree at once, with no signal a stage
   # can catch: it is only a backstop, past timeout's grace.
   math(EXPR backstop "${budget} + 60")
   # CTest starts the costliest ready test first.
   math(EXPR cost "10000 - ${index}")
+  set(environment GOWS_JOBS=${jobs} CMAKE_BUILD_PARALLEL_LEVEL=${jobs} CTEST_PARALLEL_LEVEL=${jobs})
+  add_test(NAME ${name} COMMAND ${command})
   set_tests_properties(${name} PROPERTIES
     PROCESSORS ${jobs}
     TIMEOUT ${backstop}
     COST ${cost}
     FIXTURES_SETUP ${name}
-    ENVIRONMENT "GOWS_JOBS=${jobs};CMAKE_BUILD_PARALLEL_LEVEL=${jobs};CTEST_PARALLEL_LEVEL=${jobs}")
+    ENVIRONMENT "${environment}")
   if(stage_NEEDS)
     set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${stage_NEEDS}")
   endif()
   if(stage_ALONE)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${stage_ALONE}")
   endif()
+  foreach(handed COMMAND:command PROCESSORS:jobs TIMEOUT:backstop COST:cost FIXTURES_SETUP:name
+          ENVIRONMENT:environment FIXTURES_REQUIRED:stage_NEEDS RESOURCE_LOCK:stage_ALONE)
+    string(REPLACE ":" ";" handed ${handed})
+    list(GET handed 0 property)
+    list(GET handed 1 variable)
+    string(REPLACE ";" "\t" value "${name};${property};${${variable}}")
+    file(APPEND ${gows_ci_handed} "${value}\n")
+  endforeach()
 
   list(APPEND stages ${name})
   set_property(GLOBAL PROPERTY gows_ci_stages "${stages}")
