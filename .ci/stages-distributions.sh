@@ -3,12 +3,15 @@
 # distributions' builds and tests of gows: Debian's source package,
 # autopkgtest, sbuild, piuparts and the upgrade, Fedora's and Arch's.
 
-# Debian's source package from the release's tarball, built as the packager's
-# debian/ is on Debian 12 by a maintainer: its .deb is the packager's for the
-# later stages.
-stage_debian_source() {
-    GOWS_DEBIAN_SOURCE_OUT=$ci/out/debian-source .ci/debian-source-build "$ci/out/release/dist" \
-        "$ci/out/release/keys/release.asc" "$user" "$commit_suite"
+# A recipe's stage, NAME, is its script, .ci/NAME-build, on the release's
+# files, its key, CI's user and the suite of the commit (SUITE_DIR), with
+# $ci/out/NAME for what it keeps for later stages (GOWS_RECIPE_OUT): Fedora's
+# and Arch's recipes, and Debian's source package from the release's
+# tarball, built as a maintainer builds the packager's debian/ on Debian 12,
+# whose .deb is the packager's for the later stages.
+recipe_stage() {
+    GOWS_RECIPE_OUT=$ci/out/$1 ".ci/$1-build" "$ci/out/release/dist" "$ci/out/release/keys/release.asc" \
+        "$user" "$commit_suite"
 }
 
 # testbed_note LOG: the note of the release that a stage's testbed said it
@@ -102,12 +105,4 @@ stage_upgrade() {
     grep -E '^ *gows after the upgrade' "$log" | sed 's/^ *//' | tee "$note" | grep . ||
         { echo "FAIL: gows was not tried after the upgrade"; return 1; }
     echo "piuparts: $deb installed on Debian 12, upgraded to 13 with the system, removed and purged"
-}
-
-stage_fedora() {
-    .ci/fedora-build "$ci/out/release/dist" "$ci/out/release/keys/release.gpg" "$user" "$commit_suite"
-}
-
-stage_arch() {
-    .ci/arch-build "$ci/out/release/dist" "$ci/out/release/keys/release.asc" "$user" "$commit_suite"
 }

@@ -98,7 +98,6 @@ stage_release() {
     gpg --batch --pinentry-mode loopback --passphrase '' --quick-gen-key "gows CI <ci@example.org>" ed25519 sign never 2>/dev/null
     local key
     key=$(gpg --list-keys --with-colons | awk -F: '/^fpr/ { print $10; exit }')
-    gpg --export "$key" >"$out/keys/release.gpg"
     gpg --export --armor "$key" >"$out/keys/release.asc"
     release_zig
     # A contributor's build directory, which git ignores: the release builds
