@@ -9,11 +9,13 @@
 # stage's own, in a checkout at HOME/src/gows, where many keep their code;
 # then the second one's log held to the whole suite, and nothing left
 # outside the checkout, in HOME or in TMPDIR, but Go's build cache.
-run_quick_start() {
-    local home=$1 as=${2-} tmp cmd run before after cache
+run_quick_start() (
+    local home=$1 as=${2-} tmp cmd run before after gocache
     rm -rf "$home/src/gows"
     copy_checkout "$home/src/gows"
     tmp=$(mktemp -d)
+    # A function of its own process, so that its TMPDIR goes however it ends.
+    trap 'rm -rf "$tmp"' EXIT
     # Searchable by all, as /tmp is: some tests run their cases as another user.
     chmod 755 "$tmp"
     if [[ -n $as ]]; then
@@ -24,30 +26,25 @@ run_quick_start() {
     fi
     # Go's build cache there before the listing, its parents with it.
     # shellcheck disable=SC2016  # expanded where it runs, not here
-    cache=$("${run[@]}" 'cd ~ && cache=$(go env GOCACHE) && mkdir -p "$cache" && echo "$cache"')
+    gocache=$("${run[@]}" 'cd ~ && cache=$(go env GOCACHE) && mkdir -p "$cache" && echo "$cache"')
     outside() {
-        find "$home" "$tmp" \( -path "$home/src/gows" -o -path "$cache" \) -prune -o -print | LC_ALL=C sort
+        find "$home" "$tmp" \( -path "$home/src/gows" -o -path "$gocache" \) -prune -o -print | LC_ALL=C sort
     }
     before=$(outside)
-    for cmd in "${quick[@]}"; do "${run[@]}" "cd ~/src/gows && $cmd"; done 2>&1 | tee "$work/quick-start.log" ||
-        { rm -rf "$tmp"; return 1; }
+    for cmd in "${quick[@]}"; do "${run[@]}" "cd ~/src/gows && $cmd"; done 2>&1 | tee "$work/quick-start.log"
     after=$(outside)
     [[ $after == "$before" ]] || {
-        echo "FAIL: the Quick start left files outside the checkout (beside Go's build cache, $cache):"
+        echo "FAIL: the Quick start left files outside the checkout (beside Go's build cache, $gocache):"
         diff <(echo "$before") <(echo "$after") || true
-        rm -rf "$tmp"
-        return 1
+        exit 1
     }
-    echo "the Quick start left nothing outside $home/src/gows but Go's build cache, $cache"
+    echo "the Quick start left nothing outside $home/src/gows but Go's build cache, $gocache"
     # Held to the suite by the user that ran it, whose skips it may allow,
     # with the same TMPDIR.
     cp "$work/quick-start.log" "$home/src/gows/build/quick-start.log"
     [[ -z $as ]] || chown "$as:" "$home/src/gows/build/quick-start.log"
-    local status=0
-    "${run[@]}" 'cd ~/src/gows && tools/check-preset host build build/quick-start.log' || status=$?
-    rm -rf "$tmp"
-    return "$status"
-}
+    "${run[@]}" 'cd ~/src/gows && tools/check-preset host build build/quick-start.log'
+)
 
 # check_package BUILD_DIR: .ci/check-package, without installing where a gows
 # package was there before the run.
