@@ -43,6 +43,17 @@ release_inputs() {
     tarball=gows-$version.tar.gz
 }
 
+# recipe_inputs DIST KEY.asc USER SUITE_DIR: what a recipe's script
+# (.ci/NAME-build) is handed: release_inputs of DIST; $key, the release key;
+# $user, the builder's user; $suite, a build of the same commit whose suite
+# its build is held to; and job_count's $jobs.
+recipe_inputs() {
+    release_inputs "$1"
+    # shellcheck disable=SC2034  # read by the scripts that source this file
+    key=$2 user=$3 suite=$4
+    job_count
+}
+
 # requirements README: README's lists of the Debian packages to install
 # first (its "## Requirements"), a list to a line, the packages separated
 # by spaces: to build gows, for the whole suite, for the editor tests.
