@@ -24,7 +24,8 @@ readme_block() {
 
 # The layout users keep, in a home of the test's own: ~/src, where many
 # keep their checkouts; ~/work, a git repository holding two GOPATH
-# workspaces, gopath and legacy, and a module project, mod. Each
+# workspaces, gopath and legacy, and a module project, mod; and
+# ~/Downloads/scratch.go, a Go file of no workspace and no module. Each
 # workspace's src/example.org/app imports its own src/example.org/lib, the
 # same import path in both, whose Hello returns a type of that workspace's
 # own: a definition must lead to the file's own workspace, and the
@@ -36,6 +37,9 @@ readme_block() {
 #   def[ROOT]       where app's lib.Hello is defined, as a file:// URI
 #   diag[ROOT]      the diagnostic that gopls must give of app
 #   module          the module project's main.go
+#   stray           the Go file of no workspace
+#   others          the files of no workspace: module, stray
+#   elsewhere       the same, one to a line
 #   line, column    where lib.Hello names Hello in app, 0-based
 editor_fixture() {
     skip_without go golang-go
@@ -65,7 +69,7 @@ editor_fixture() {
     trap "$clean_up" EXIT
     home=$work/home
     repo=$home/work
-    mkdir -p "$home/src/checkout" "$work/path" "$repo/mod"
+    mkdir -p "$home/src/checkout" "$home/Downloads" "$work/path" "$repo/mod"
     git init -q "$repo"
     spaces=("$repo/gopath" "$repo/legacy")
     declare -gA app def diag
@@ -84,6 +88,11 @@ editor_fixture() {
     printf 'module example.org/mod\n\ngo 1.19\n' >"$repo/mod/go.mod"
     printf 'package main\n\nfunc main() {}\n' >"$repo/mod/main.go"
     module=$repo/mod/main.go
+    stray=$home/Downloads/scratch.go
+    printf 'package main\n\nfunc main() {}\n' >"$stray"
+    others=("$module" "$stray")
+    # shellcheck disable=SC2034  # read by the scripts that source this file
+    elsewhere=$(printf '%s\n' "${others[@]}")
     line=$(($(grep -n 'lib\.Hello' "${app[$repo/gopath]}" | cut -d: -f1) - 1))
     # shellcheck disable=SC2034  # read by the scripts that source this file
     column=$(($(sed -n "$((line + 1))p" "${app[$repo/gopath]}" | awk '{ print index($0, "lib.Hello") }') + 3))
@@ -100,10 +109,10 @@ editor_fixture() {
     # shellcheck disable=SC2034  # read by the scripts that source this file
     starts=("$(dirname "${app[$repo/gopath]}")" "$home" /)
     # What an editor's session opens, a file to a line, in that order (the
-    # workspaces' apps, then the module's file), and the diagnostics it
-    # must give of the apps, one to a line.
+    # workspaces' apps, then the module's file and the stray one), and the
+    # diagnostics it must give of the apps, one to a line.
     # shellcheck disable=SC2034  # read by the scripts that source this file
-    opened=$(printf '%s\n' "${app[${spaces[0]}]}" "${app[${spaces[1]}]}" "$module")
+    opened=$(printf '%s\n' "${app[${spaces[0]}]}" "${app[${spaces[1]}]}" "${others[@]}")
     # shellcheck disable=SC2034  # read by the scripts that source this file
     wanted=$(printf '%s\n' "${diag[${spaces[0]}]}" "${diag[${spaces[1]}]}")
 }
@@ -141,13 +150,14 @@ stray_directories() {
 # must; says which, with LABEL. ANSWER holds a line for each file the
 # editor opened, in the order it opened them:
 #   FILE <tab> SERVER <tab> DEFINITIONS <tab> DIAGNOSTICS
-# SERVER is the language server that served FILE, by its command or name
-# and an identity of its own (empty for none), DEFINITIONS the URIs of lib.Hello's definitions,
-# space-separated, and DIAGNOSTICS the messages, separated by " | ". Each
-# workspace's app must be served by a server of gows's, one for each
-# workspace, with exactly its own workspace's definition and its
-# diagnostic; the module's file by no server of gows's; and no pkg or bin
-# may appear outside the workspaces.
+# SERVER is each language server and linter that served FILE, by its
+# command or name and an identity of its own, separated by ", " (empty for
+# none), DEFINITIONS the URIs of lib.Hello's definitions, space-separated,
+# and DIAGNOSTICS the messages, separated by " | ". Each workspace's app
+# must be served by a server of gows's alone, one for each workspace, with
+# exactly its own workspace's definition and its diagnostic; the files of
+# no workspace by no server of gows's; and no pkg or bin may appear
+# outside the workspaces.
 session() {
     local label=$1 answer=$2 line file server definitions diagnostics ws ok=1 seen=() stray
     # A server of gows's: one whose command runs gows, or is named for it.
@@ -157,15 +167,18 @@ session() {
         # Tabs as a separator that is no white space to read, so that an
         # empty field stays one.
         IFS=$'\x1f' read -r file server definitions diagnostics <<<"${line//$'\t'/$'\x1f'}"
-        for ws in "${spaces[@]}" module; do [[ $file == "${app[$ws]-$module}" ]] && break; done
-        if [[ $ws == module ]]; then
-            [[ $file == "$module" ]] || { echo "FAIL: $label: an answer for a file the test did not open: $file"; ok=0; continue; }
-            ! [[ $server =~ $by_gows ]] || { echo "FAIL: $label: the module's $file is served by $server"; ok=0; continue; }
-            echo "$label: the module's file served by ${server:-no language server}, not gows"
+        for ws in "${spaces[@]}" none; do [[ $file == "${app[$ws]-}" ]] && break; done
+        if [[ $ws == none ]]; then
+            [[ " ${others[*]} " == *" $file "* ]] ||
+                { echo "FAIL: $label: an answer for a file the test did not open: $file"; ok=0; continue; }
+            ! [[ $server =~ $by_gows ]] || { echo "FAIL: $label: $file, of no workspace, is served by $server"; ok=0; continue; }
+            echo "$label: $file, of no workspace, served by ${server:-no language server}, not gows"
             continue
         fi
         if ! [[ $server =~ $by_gows ]]; then
             echo "FAIL: $label: $file is served by ${server:-no language server}, not gows"; ok=0
+        elif [[ $server == *", "* ]]; then
+            echo "FAIL: $label: $file is served by more than gows's server: $server"; ok=0
         elif [[ " ${seen[*]} " == *" $server "* ]]; then
             echo "FAIL: $label: $file is served by $server, the other workspace's server"; ok=0
         elif [[ $definitions != "${def[$ws]}" ]]; then
@@ -179,8 +192,8 @@ session() {
         fi
         seen+=("$server")
     done <"$answer"
-    for ws in "${spaces[@]}" module; do
-        grep -qF "${app[$ws]-$module}"$'\t' "$answer" || { echo "FAIL: $label: no answer for ${app[$ws]-$module}"; ok=0; }
+    for file in "${app[@]}" "${others[@]}"; do
+        grep -qF "$file"$'\t' "$answer" || { echo "FAIL: $label: no answer for $file"; ok=0; }
     done
     stray=$(stray_directories)
     [[ -z $stray ]] || { echo "FAIL: $label: pkg or bin made outside the workspaces:"; echo "$stray"; ok=0; }

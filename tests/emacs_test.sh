@@ -2,8 +2,10 @@
 # Emacs, in batch, configured with the README's own configuration for its
 # language client, eglot or lsp-mode, in the layout users keep
 # (editor_cases.sh): started in a file's directory, in HOME and in /, it
-# opens both workspaces' files and the module's in one session.
-# Usage: emacs_test.sh eglot|lsp-mode GOWS README [EMULATOR]
+# opens both workspaces' files, the module's and a stray one in one
+# session. lsp-mode-guess is lsp-mode where the user has set
+# lsp-auto-guess-root, as many do, started in HOME.
+# Usage: emacs_test.sh eglot|lsp-mode|lsp-mode-guess GOWS README [EMULATOR]
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=editor_cases.sh
@@ -14,8 +16,9 @@ skip_without emacs emacs-nox
 editor_fixture "$@"
 editor_version emacs '^GNU Emacs \([0-9.]*\).*' 29 "the first with eglot"
 {
+    [[ $client != lsp-mode-guess ]] || echo "(setq lsp-auto-guess-root t)"
     readme_block "$readme" ";; init.el, either client: the GOPATH workspace that a directory lies in." &&
-        readme_block "$readme" ";; init.el: gopls through gows for the Go files of GOPATH workspaces, by $client."
+        readme_block "$readme" ";; init.el: gopls through gows for the Go files of GOPATH workspaces, by ${client%-guess}."
 } >"$work/init.el" || exit 1
 # Emacs 30's trust in the workspaces' files, which flymake asks before it
 # shows their diagnostics, as the README gives it: for ~/work/gopath and
@@ -45,24 +48,30 @@ eglot)
           (xref-backend-definitions 'eglot (xref-backend-identifier-at-point 'eglot))))
 ELISP
     ;;
-lsp-mode)
+lsp-mode | lsp-mode-guess)
     emacs --batch --eval '(package-activate-all)' --eval "(unless (locate-library \"lsp-mode\") (kill-emacs 1))" \
         2>/dev/null || { echo "SKIP: lsp-mode is not installed (apt-get install elpa-lsp-mode)"; exit 77; }
     cat >"$work/client.el" <<'ELISP'
 (require 'lsp-mode)
-(setq lsp-enable-file-watchers nil lsp-enable-snippet nil lsp-diagnostics-provider :flymake)
+;; A server that exits is left so, as a user answers lsp-mode's question
+;; whether to restart it, which batch Emacs cannot ask.
+(setq lsp-enable-file-watchers nil lsp-enable-snippet nil lsp-diagnostics-provider :flymake lsp-restart 'ignore)
 (defun ask-connect (wait)
-  ;; The module's root, which lsp-mode asks for, as a user takes its guess.
-  (let ((lsp-auto-guess-root (equal buffer-file-name (getenv "MODULE")))) (lsp))
+  (if (getenv "GUESS")
+      (lsp)
+    ;; The root of a file of no workspace, which lsp-mode asks for, as a
+    ;; user takes its guess.
+    (let ((lsp-auto-guess-root (member buffer-file-name (split-string (getenv "ELSEWHERE") "\n")))) (lsp)))
   (let ((deadline (+ (float-time) wait)))
     (while (and (not (and (lsp-workspaces)
                           (eq (lsp--workspace-status (car (lsp-workspaces))) 'initialized)))
                 (< (float-time) deadline))
       (accept-process-output nil 0.1)))
-  (let ((workspace (car (lsp-workspaces))))
-    (when workspace
-      (format "%s [%s]" (mapconcat #'identity (process-command (lsp--workspace-proc workspace)) " ")
-              (lsp--workspace-root workspace)))))
+  (and (lsp-workspaces)
+       (mapconcat (lambda (workspace)
+                    (format "%s [%s]" (mapconcat #'identity (process-command (lsp--workspace-proc workspace)) " ")
+                            (lsp--workspace-root workspace)))
+                  (lsp-workspaces) ", ")))
 (defun ask-definitions ()
   (mapcar (lambda (loc) (gethash "uri" loc))
           (let ((got (lsp-request "textDocument/definition" (lsp--text-document-position-params))))
@@ -87,14 +96,14 @@ cat >"$work/ask.el" <<'ELISP'
     found))
 (let ((wanted (split-string (getenv "DIAGNOSTICS") "\n")))
   (dolist (file (split-string (getenv "FILES") "\n"))
-    (let* ((module (equal file (getenv "MODULE")))
+    (let* ((other (member file (split-string (getenv "ELSEWHERE") "\n")))
            (line
             ;; Shown, as a user has the file: flymake reports only for a
             ;; buffer in a window.
             (with-current-buffer (find-file file)
               (unless (derived-mode-p 'go-mode) (error "%s opened in %s" file major-mode))
-              (let ((server (ask-connect (if module 10 90))))
-                (if (or module (not server))
+              (let ((server (ask-connect (if other 10 90))))
+                (if (or other (not server))
                     (list file (or server "") "" "")
                   (goto-char (point-min))
                   (forward-line (string-to-number (getenv "LINE")))
@@ -109,10 +118,12 @@ cat >"$work/ask.el" <<'ELISP'
 (kill-emacs 0)
 ELISP
 
+guess=()
+[[ $client != lsp-mode-guess ]] || { starts=("$home"); guess=(GUESS=1); }
 for from in "${starts[@]}"; do
     rm -f "$work/answer"
-    (cd "$from" && timeout 300 "${editor_env[@]}" ANSWER="$work/answer" LINE="$line" COLUMN="$column" \
-        FILES="$opened" MODULE="$module" DIAGNOSTICS="$wanted" \
+    (cd "$from" && timeout 300 "${editor_env[@]}" "${guess[@]}" ANSWER="$work/answer" LINE="$line" COLUMN="$column" \
+        FILES="$opened" ELSEWHERE="$elsewhere" DIAGNOSTICS="$wanted" \
         emacs --batch --eval '(package-activate-all)' -l "$work/init.el" -l "$work/client.el" -l "$work/ask.el" \
         >"$work/emacs.out" 2>&1)
     # The first session that fails ends the test.

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Helix at a real terminal (tmux), configured with the README's own
-# languages.toml, in the layout users keep (editor_cases.sh). Helix gives
-# every Go file of a session the same language server command, and starts
-# the server in its own directory (25.01) or in the file's root within its
-# own workspace, the repository (25.07): the README has it started inside
-# the workspace, a session for each. So each session here is Helix started
-# in one project's directory, opening its file: each workspace's app, and
-# the module's. What it shows of each: the server (Helix's child process,
-# which gows became where GOPATH is in its environment), the file gd opens
-# and the diagnostic on the screen.
+# languages.toml and, for 25.07, its marker in each workspace's root, in the
+# layout users keep (editor_cases.sh). Helix gives every Go file of a
+# session the same language server command, and starts the server in its
+# own directory (25.01) or in the file's root within its own workspace
+# (25.07): the README has a session for each project. So each session here
+# is Helix opening one project's file, each workspace's app and the
+# module's, started in that project's directory, and for 25.07 in HOME
+# too; then Helix started in HOME on the stray file. What it shows of
+# each: the server (Helix's child process, which gows became where GOPATH
+# is in its environment), the file gd opens and the diagnostic on the
+# screen.
 # Usage: helix_test.sh GOWS README [EMULATOR]
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -20,6 +22,16 @@ editor_fixture "$@"
 mkdir -p "$home/.config/helix"
 readme_block "$readme" "# ~/.config/helix/languages.toml" >"$home/.config/helix/languages.toml" || exit 1
 version=$(hx --version | head -n 1)
+number=$(sed -n 's/^helix \([0-9][0-9.]*\).*/\1/p' <<<"$version")
+[[ -n $number ]] || { echo "FAIL: no version in hx --version: $version"; exit 1; }
+# The directories of each session but the stray file's: each project's own,
+# and for 25.07, which finds the marker from anywhere, HOME.
+places=(project)
+if version_at_least "$number" 25.07; then
+    places+=("$home")
+    mark=$(readme_block "$readme" "# Helix 25.07 and later: in each GOPATH workspace's root, once.") || exit 1
+    for ws in "${spaces[@]}"; do (cd "$ws" && sh -ec "$mark") || exit 1; done
+fi
 
 editor_terminal helix
 
@@ -46,8 +58,9 @@ servers() {
         gopath=$({ tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | sed -n 's/^GOPATH=//p')
         described+=("$(cat "/proc/$pid/comm" 2>/dev/null)${gopath:+ started by gows (GOPATH=$gopath)} [pid $pid]")
     done
-    local IFS=,
-    echo "${described[*]}"
+    local joined=
+    ((${#described[@]} == 0)) || printf -v joined '%s, ' "${described[@]}"
+    echo "${joined%, }"
 }
 
 # helix_session DIR FILE: Helix started in DIR on FILE; its line of the
@@ -63,7 +76,7 @@ helix_session() {
         [[ $(status_file) == "$file" ]] && break
         sleep 0.2
     done
-    if [[ $file == "$module" ]]; then
+    if [[ " ${others[*]} " == *" $file "* ]]; then
         sleep 5
     else
         # The search selects lib.Hello and leaves the cursor on Hello; gd is
@@ -95,15 +108,17 @@ helix_session() {
     "${tmux[@]}" kill-server
 }
 
-for project in "${spaces[@]}" module; do
-    if [[ $project == module ]]; then
-        helix_session "$(dirname "$module")" "$module"
-    else
-        helix_session "$(dirname "${app[$project]}")" "${app[$project]}"
-    fi >>"$work/answer"
+for place in "${places[@]}"; do
+    rm -f "$work/answer" "$work/screens"
+    for file in "${app[@]}" "$module"; do
+        helix_session "$([[ $place == project ]] && dirname "$file" || echo "$place")" "$file" >>"$work/answer"
+    done
+    helix_session "$home" "$stray" >>"$work/answer"
+    # The first that fails ends the test.
+    where=$([[ $place == project ]] && echo "its directory" || echo "$place")
+    session "$version, each project's file started in $where, the stray file in HOME" "$work/answer" || {
+        echo "the screens, as each session left them:"; grep -v '^ *~\? *$' "$work/screens"
+        find "$home/.cache/helix" -name helix.log -exec tail -n 20 {} \; 2>/dev/null
+        exit 1
+    }
 done
-session "$version, started in each project's directory" "$work/answer" || {
-    echo "the screens, as each session left them:"; grep -v '^ *~\? *$' "$work/screens"
-    find "$home/.cache/helix" -name helix.log -exec tail -n 20 {} \; 2>/dev/null
-    exit 1
-}

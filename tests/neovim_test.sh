@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Neovim, headless, configured with the README's own configuration, in the
 # layout users keep (editor_cases.sh): started in a file's directory, in
-# HOME and in /, it opens both workspaces' files and the module's in one
-# session. Each form that this Neovim runs is tried.
+# HOME and in /, it opens both workspaces' files, the module's and a stray
+# one in one session. Each form that this Neovim runs is tried, with ALE
+# loaded where Debian's vim-ale is installed, as it then is in every Neovim.
 # Usage: neovim_test.sh GOWS README [EMULATOR]
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -17,7 +18,8 @@ forms=("-- init.lua, Neovim 0.10: gopls through gows.")
 version_at_least "$version" 0.11 && forms+=("-- init.lua, Neovim 0.11 and later: gopls through gows.")
 
 # What the test asks of each file in FILES (one to a line), opened in turn:
-# the server that attached (none for the module's, MODULE, after a wait);
+# the servers that attached, and the linters that ALE ran on it (none for
+# the files of no workspace, ELSEWHERE, after a wait);
 # the diagnostics, once one of DIAGNOSTICS (one to a line) is among them,
 # or others have stood for 5 s, or a minute has passed; then the
 # definition at LINE and COLUMN (asked while gopls 0.16 still loads the
@@ -26,6 +28,18 @@ version_at_least "$version" 0.11 && forms+=("-- init.lua, Neovim 0.11 and later:
 cat >"$work/ask.lua" <<'LUA'
 local out = assert(io.open(vim.env.ANSWER, 'w'))
 local wanted = vim.split(vim.env.DIAGNOSTICS, '\n')
+local elsewhere = vim.split(vim.env.ELSEWHERE, '\n')
+-- Whether ALE is loaded, for the test to hold to whether it is installed.
+vim.fn.writefile({ tostring(vim.fn.exists(':ALEInfo') == 2) }, vim.env.ANSWER .. '.ale')
+-- What ALE started on BUF, each by its command and job.
+local function linters(buf)
+  local started = {}
+  for _, entry in ipairs(vim.b[buf].ale_history or {}) do
+    local command = type(entry.command) == 'table' and table.concat(entry.command, ' ') or entry.command
+    table.insert(started, 'ALE: ' .. command:gsub("'", '') .. ' [' .. tostring(entry.job_id) .. ']')
+  end
+  return started
+end
 local function messages(buf)
   return vim.tbl_map(function(d) return (d.message:gsub('[\t\n]', ' ')) end, vim.diagnostic.get(buf))
 end
@@ -33,13 +47,13 @@ for _, file in ipairs(vim.split(vim.env.FILES, '\n')) do
   vim.cmd.edit(vim.fn.fnameescape(file))
   local buf = vim.api.nvim_get_current_buf()
   local client
-  vim.wait(file == vim.env.MODULE and 3000 or 90000, function()
+  local other = vim.tbl_contains(elsewhere, file)
+  vim.wait(other and 3000 or 90000, function()
     client = vim.lsp.get_clients({ bufnr = buf })[1]
     return client ~= nil and client.initialized
   end, 100)
-  local server, uris, found = '', {}, {}
-  if client and file ~= vim.env.MODULE then
-    server = client.name .. '#' .. client.id
+  local uris, found = {}, {}
+  if client and not other then
     local since
     vim.wait(60000, function()
       found = messages(buf)
@@ -54,9 +68,9 @@ for _, file in ipairs(vim.split(vim.env.FILES, '\n')) do
       if result.uri or result.targetUri then result = { result } end
       for _, loc in ipairs(result) do table.insert(uris, loc.uri or loc.targetUri) end
     end
-  elseif client then
-    server = client.name .. '#' .. client.id
   end
+  local servers = vim.tbl_map(function(c) return c.name .. '#' .. c.id end, vim.lsp.get_clients({ bufnr = buf }))
+  local server = table.concat(vim.list_extend(servers, linters(buf)), ', ')
   out:write(table.concat({ file, server, table.concat(uris, ' '), table.concat(found, ' | ') }, '\t'), '\n')
 end
 out:close()
@@ -66,15 +80,26 @@ vim.wait(10000, function() return #vim.lsp.get_clients() == 0 end, 100)
 vim.cmd('qall!')
 LUA
 
+# Debian's vim-ale, which loads in every Neovim of the machine.
+ale_installed=false
+[[ -d /usr/share/nvim/site/pack/dist-bundle/start/ale ]] && ale_installed=true
+
 for form in "${forms[@]}"; do
-    { printf '%s\n' "$root"; readme_block "$readme" "$form"; } >"$work/init.lua" || exit 1
+    { printf '%s\n' "$root"; readme_block "$readme" "$form" &&
+        readme_block "$readme" "-- init.lua, where ALE is installed: the workspaces' Go files left to gows_gopls."
+    } >"$work/init.lua" || exit 1
     for from in "${starts[@]}"; do
         rm -f "$work/answer"
         (cd "$from" && timeout 300 "${editor_env[@]}" ANSWER="$work/answer" LINE="$line" COLUMN="$column" \
-            FILES="$opened" MODULE="$module" DIAGNOSTICS="$wanted" \
+            FILES="$opened" ELSEWHERE="$elsewhere" DIAGNOSTICS="$wanted" \
             nvim --headless --clean -u "$work/init.lua" -c "luafile $work/ask.lua" </dev/null >"$work/nvim.out" 2>&1)
         # The first session that fails ends the test.
-        session "Neovim $version, \"$form\", started in $from" "$work/answer" || {
+        ale=$(cat "$work/answer.ale" 2>/dev/null)
+        [[ $ale == "$ale_installed" ]] || {
+            echo "FAIL: Neovim $version, started in $from: ALE loaded: ${ale:-unknown}, where vim-ale installed: $ale_installed"
+            exit 1
+        }
+        session "Neovim $version$([[ $ale == true ]] && echo ", with ALE"), \"$form\", started in $from" "$work/answer" || {
             tail -n 20 "$work/nvim.out"
             find "$home/.local/state" -name lsp.log -exec tail -n 20 {} \; 2>/dev/null
             exit 1

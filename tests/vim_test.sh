@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Vim with ALE at a real terminal (tmux), configured with the README's own
 # ~/.vimrc, in the layout users keep (editor_cases.sh): started in a file's
-# directory, in HOME and in /, it opens both workspaces' files and the
-# module's in one session.
+# directory, in HOME and in /, it opens both workspaces' files, the
+# module's and a stray one in one session. First, the same ~/.vimrc in a
+# Vim without ALE (no packages at all) opens a workspace's file without an
+# error.
 # Usage: vim_test.sh GOWS README [EMULATOR]
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -10,22 +12,40 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/editor_cases.sh"
 skip_without vim vim
 skip_without tmux tmux
-[[ -d /usr/share/vim-ale ]] || { echo "SKIP: ALE is not installed (apt-get install vim-ale)"; exit 77; }
 editor_fixture "$@"
 readme_block "$readme" '" ~/.vimrc: gopls through gows for the Go files of GOPATH workspaces, by ALE.' >"$home/.vimrc" || exit 1
-version="Vim $(vim --version | sed -n '1s/^VIM - Vi IMproved \([0-9.]*\).*/\1/p'), ALE $(dpkg-query -W -f '${Version}' vim-ale 2>/dev/null)"
+vim_version="Vim $(vim --version | sed -n '1s/^VIM - Vi IMproved \([0-9.]*\).*/\1/p')"
+
+# Without ALE: the last error of the start and of opening the file, as Vim
+# keeps it in v:errmsg, and the file's filetype (and Vim's messages, to
+# show).
+(cd "$home" && "${editor_env[@]}" vim -u "$home/.vimrc" --cmd 'set packpath=' -N -es \
+    -c "edit ${app[${spaces[0]}]}" \
+    -c "call writefile([v:errmsg, &filetype, execute('messages')], '$work/no-ale')" -c 'qall!' </dev/null >/dev/null 2>&1)
+mapfile -t said <"$work/no-ale" 2>/dev/null
+[[ ${said[1]-} == go && -z ${said[0]-} ]] || {
+    echo "FAIL: $vim_version without ALE: the README's ~/.vimrc left the error \"${said[0]-}\" and the filetype \"${said[1]-}\"" \
+         "for ${app[${spaces[0]}]}; Vim's messages:"
+    printf '%s\n' "${said[@]:2}"
+    exit 1
+}
+echo "$vim_version without ALE: the README's ~/.vimrc starts it without an error, and a workspace's file opens as go"
+
+[[ -d /usr/share/vim-ale ]] || { echo "SKIP: ALE is not installed (apt-get install vim-ale)"; exit 77; }
+version="$vim_version, ALE $(dpkg-query -W -f '${Version}' vim-ale 2>/dev/null)"
 
 editor_terminal vim
 
 # What the test asks of each file in FILES (one to a line), opened in turn,
 # step by step on a timer so that Vim goes on reading its servers: the
 # server that ALE started for it, by its connection and command (none for
-# the module's, MODULE, after a wait); the diagnostics, once one of
+# the files of no workspace, ELSEWHERE, after a wait); the diagnostics, once one of
 # DIAGNOSTICS is among them, or others have stood for 5 s, or a minute has
 # passed; then the definition at LINE and COLUMN. A line for each file into
 # ANSWER, as editor_cases.sh's session reads it.
 cat >"$work/ask.vim" <<'VIM'
 let s:files = split($FILES, "\n")
+let s:elsewhere = split($ELSEWHERE, "\n")
 let s:wanted = split($DIAGNOSTICS, "\n")
 let s:answer = []
 let s:index = -1
@@ -66,7 +86,7 @@ endfunction
 function! s:Step(timer) abort
   let l:elapsed = reltimefloat(reltime(s:start))
   if s:phase is# 'server'
-    if s:files[s:index] is# $MODULE
+    if index(s:elsewhere, s:files[s:index]) >= 0
       if l:elapsed > 5 | call s:Answer([]) | endif
     elseif !empty(s:Server(s:buf))
       let s:phase = 'diagnostics'
@@ -95,7 +115,7 @@ for from in "${starts[@]}"; do
     rm -f "$work/answer"
     (cd "$from" && "${tmux[@]}" new-session -d -x 200 -y 40 \
         "$(printf '%q ' "${editor_env[@]}" TERM=xterm-256color ANSWER="$work/answer" LINE="$line" COLUMN="$column" \
-            FILES="$opened" MODULE="$module" DIAGNOSTICS="$wanted" vim -S "$work/ask.vim")")
+            FILES="$opened" ELSEWHERE="$elsewhere" DIAGNOSTICS="$wanted" vim -S "$work/ask.vim")")
     # Vim quits once it has answered for every file.
     for ((try = 0; try < 600; try++)); do
         "${tmux[@]}" has-session 2>/dev/null || break
