@@ -181,8 +181,6 @@ stage_sanitize() {
     tools/check-preset sanitize build-sanitize "$work/sanitize.log"
 }
 
-stage_known_bad() { .ci/known-bad; }
-
 # Built outside the checkout, but run from it, so that a finding lands in
 # the checkout's fuzz/regressions to be committed.
 stage_fuzz() {
