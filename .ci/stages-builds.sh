@@ -69,16 +69,22 @@ suite() {
     tools/check-preset "$preset" "$dir" "$dir.suite.log"
 }
 
-# The amd64 suite with every test's command hung: it fails within its
-# bound, and names every test that timed out.
+# The amd64 suite with every test's command hung, stopped by the same
+# bound as a release's suite but a shorter one (GOWS_SUITE_SECONDS): it
+# fails within its bound, and names every test that timed out. The real
+# bound, which the release's suites run with, is held apart: tools/suite
+# says it when handed a start long past.
 stage_hang_bound() {
     copy_checkout "$work/gows"
     cd "$work/gows" || return
-    local start bound=${GOWS_SUITE_SECONDS:-900} status=0 took timed_out
+    local start bound=180 release_bound=900 real status=0 took timed_out
+    real=$(tools/suite amd64 2 0 2>&1 | sed -n "s/.* suite's \([0-9]*\) s from the preset's start were over.*/\1/p") || true
+    [[ $real == "$release_bound" ]] ||
+        { echo "FAIL: tools/suite's bound is ${real:-not said} s, not the $release_bound s that CONTRIBUTING.md gives"; return 1; }
     start=$(date +%s)
     cmake --preset amd64 >/dev/null
     cmake --build --preset amd64 -j"$GOWS_JOBS" >/dev/null
-    GOWS_TEST_HANG='*' tools/suite amd64 2 "$start" >"$work/suite.log" 2>&1 || status=$?
+    GOWS_TEST_HANG='*' GOWS_SUITE_SECONDS=$bound tools/suite amd64 2 "$start" >"$work/suite.log" 2>&1 || status=$?
     took=$(($(date +%s) - start))
     tail -n 40 "$work/suite.log"
     ((status != 0)) || { echo "FAIL: the suite passed with its tests hung"; return 1; }
@@ -93,7 +99,7 @@ stage_hang_bound() {
             echo "FAIL: $name timed out but the list of failed tests does not name it"; return 1; }
     done
     ! grep -lsqz '^PROBE_HANG=1$' /proc/[0-9]*/environ || { echo "FAIL: a hung probe outlived its test"; return 1; }
-    echo "$timed_out tests timed out, each named; the suite failed $took s after the preset's start (bound: $bound s)" | tee "$note"
+    echo "$timed_out tests timed out, each named; the suite failed $took s after the preset's start (bound: $bound s; a release's: $real s)" | tee "$note"
 }
 
 # As root, inside a directory only root may enter: the later stages that
