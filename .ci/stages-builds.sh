@@ -115,17 +115,14 @@ stage_quick_start_user() {
     run_quick_start "$(getent passwd "$user" | cut -d: -f6)" "$user"
 }
 
-# debian_flags_suite PRESET DIR COMPILER: with Debian's own build flags, as
-# a distribution's build has them, each of which dpkg-buildflags must give,
-# and warnings as errors; built by COMPILER, as .ci/built-by finds (the
-# stage's note).
+# debian_flags_suite PRESET DIR COMPILER: with Debian's own build flags
+# and warnings as errors (tools/lib.sh's debian_flags), which each compile
+# line must hold (.ci/built-with); built by COMPILER, as .ci/built-by finds
+# (the stage's note).
 debian_flags_suite() {
-    local cxxflags cppflags ldflags
-    # shellcheck disable=SC2015  # the last part is for a failure of either
-    cxxflags=$(dpkg-buildflags --get CXXFLAGS) && cppflags=$(dpkg-buildflags --get CPPFLAGS) &&
-        ldflags=$(dpkg-buildflags --get LDFLAGS) || { echo "FAIL: dpkg-buildflags failed"; return 1; }
-    [[ -n $cxxflags && -n $cppflags && -n $ldflags ]] || { echo "FAIL: dpkg-buildflags gives no flags"; return 1; }
-    CXXFLAGS="$cxxflags -Werror" CPPFLAGS=$cppflags LDFLAGS=$ldflags suite "$1" "$2" -DCMAKE_CXX_COMPILER="$3"
+    debian_flags
+    suite "$1" "$2" -DCMAKE_CXX_COMPILER="$3" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+    .ci/built-with "$2"
     local by
     by=$(.ci/built-by "$2" "$3") || { echo "$by"; return 1; }
     echo "built by $by" | tee "$note"

@@ -54,6 +54,19 @@ recipe_inputs() {
     job_count
 }
 
+# debian_flags: CXXFLAGS, CPPFLAGS and LDFLAGS exported as dpkg-buildflags
+# gives them, as a distribution's build has them (each of which it must
+# give), and warnings as errors in CXXFLAGS.
+debian_flags() {
+    local name value
+    for name in CXXFLAGS CPPFLAGS LDFLAGS; do
+        value=$(dpkg-buildflags --get "$name") || fail "dpkg-buildflags --get $name failed"
+        [[ -n $value ]] || fail "dpkg-buildflags gives no $name"
+        export "$name=$value"
+    done
+    CXXFLAGS+=" -Werror"
+}
+
 # requirements README: README's lists of the Debian packages to install
 # first (its "## Requirements"), a list to a line, the packages separated
 # by spaces: to build gows, for the whole suite, for the editor tests.
