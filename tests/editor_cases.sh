@@ -96,7 +96,12 @@ editor_fixture() {
     line=$(($(grep -n 'lib\.Hello' "${app[$repo/gopath]}" | cut -d: -f1) - 1))
     # shellcheck disable=SC2034  # read by the scripts that source this file
     column=$(($(sed -n "$((line + 1))p" "${app[$repo/gopath]}" | awk '{ print index($0, "lib.Hello") }') + 3))
-    ln -s "$gows" "$work/path/gows"
+    # The gows that the editors find, which notes each directory it is
+    # started in: a gows started outside the workspaces is a fault even
+    # where it stops at once with its layout message.
+    # shellcheck disable=SC2016  # the wrapper's own shell expands them
+    printf '#!/bin/sh\nprintf "%%s\\n" "$PWD" >>"%s"\nexec "%s" "$@"\n' "$work/gows-runs" "$gows" >"$work/path/gows"
+    chmod +x "$work/path/gows"
     # What the language server and the editors run with: nothing of the
     # caller's Go setting, no GOPATH.
     # shellcheck disable=SC2034  # read by the scripts that source this file
@@ -156,8 +161,9 @@ stray_directories() {
 # and DIAGNOSTICS the messages, separated by " | ". Each workspace's app
 # must be served by a server of gows's alone, one for each workspace, with
 # exactly its own workspace's definition and its diagnostic; the files of
-# no workspace by no server of gows's; and no pkg or bin may appear
-# outside the workspaces.
+# no workspace by no server of gows's; no pkg or bin may appear outside
+# the workspaces; and gows may have been started in no directory outside
+# them, even where it stopped at once.
 session() {
     local label=$1 answer=$2 line file server definitions diagnostics ws ok=1 seen=() stray
     # A server of gows's: one whose command runs gows, or is named for it.
@@ -197,5 +203,11 @@ session() {
     done
     stray=$(stray_directories)
     [[ -z $stray ]] || { echo "FAIL: $label: pkg or bin made outside the workspaces:"; echo "$stray"; ok=0; }
+    local run
+    while IFS= read -r run; do
+        [[ $run == "${spaces[0]}" || $run == "${spaces[0]}"/* || $run == "${spaces[1]}" || $run == "${spaces[1]}"/* ]] ||
+            { echo "FAIL: $label: gows was started in $run, in no workspace"; ok=0; }
+    done < <(sort -u "$work/gows-runs" 2>/dev/null)
+    rm -f "$work/gows-runs"
     ((ok))
 }

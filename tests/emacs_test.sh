@@ -22,8 +22,10 @@ editor_version emacs '^GNU Emacs \([0-9.]*\).*' 29 "the first with eglot"
 } >"$work/init.el" || exit 1
 # Emacs 30's trust in the workspaces' files, which flymake asks before it
 # shows their diagnostics, as the README gives it: for ~/work/gopath and
-# ~/work/legacy, the fixture's own.
-readme_block "$readme" ";; init.el, Emacs 30: trust the workspaces' files." >>"$work/init.el" || exit 1
+# ~/work/legacy, the fixture's own. Where the README has none, Emacs 30
+# shows no diagnostic, which the session's answer shows.
+readme_block "$readme" ";; init.el, Emacs 30: trust the workspaces' files." >>"$work/init.el" 2>/dev/null ||
+    echo "the README gives no trust in the workspaces' files"
 
 # What the test asks of each file, once open, for each client: the server
 # that serves it, by its command and its root; then the diagnostics that
