@@ -106,6 +106,17 @@ stage_recipe_gtest() {
     grep '^without GoogleTest' "$work/log" >"$note"
 }
 
+# The README's lists on a Debian 12 of nothing but its minimal base (the
+# testbed's, unpacked), each with what it is for: .ci/bare-quick-start.
+stage_quick_start_bare() {
+    mkdir "$work/bookworm"
+    tar -xzf "$testbed" -C "$work/bookworm"
+    .ci/in-root "$work/bookworm" "$work/root" "bash .ci/bare-quick-start" | tee "$work/log"
+    .ci/release-here --in "$work/log" bookworm >/dev/null
+    sed -n 's/^saw: //p' "$work/log" >"$note"
+    [[ -s $note ]] || { echo "FAIL: bare-quick-start said nothing of what it saw"; return 1; }
+}
+
 # The editor tests against a gows that does nothing once for each release.
 stage_trixie_gcc() { root_suite trixie g++ do-nothing; }
 stage_trixie_clang() { root_suite trixie clang++; }

@@ -54,6 +54,13 @@ recipe_inputs() {
     job_count
 }
 
+# quick_start README: in the array quick, README's Quick start commands,
+# exactly as it gives them, which are two.
+quick_start() {
+    mapfile -t quick < <(awk '/^## Quick start/ { on = 1; next } /^## / { on = 0 } on && /^    / { sub(/^    /, ""); print }' "$1")
+    ((${#quick[@]} == 2)) || fail "$1's Quick start should hold two commands"
+}
+
 # debian_flags: CXXFLAGS, CPPFLAGS and LDFLAGS exported as dpkg-buildflags
 # gives them, as a distribution's build has them (each of which it must
 # give), and warnings as errors in CXXFLAGS.
