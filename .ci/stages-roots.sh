@@ -117,8 +117,9 @@ stage_quick_start_bare() {
     [[ -s $note ]] || { echo "FAIL: bare-quick-start said nothing of what it saw"; return 1; }
 }
 
-# The editor tests against a gows that does nothing once for each release.
+# The editor tests against a gows that does nothing, and against wrong
+# READMEs, once for each release.
 stage_trixie_gcc() { root_suite trixie g++ do-nothing; }
-stage_trixie_clang() { root_suite trixie clang++; }
+stage_trixie_clang() { root_suite trixie clang++ wrong-readmes; }
 stage_unstable_gcc() { root_suite unstable g++ do-nothing; }
-stage_unstable_clang() { root_suite unstable clang++; }
+stage_unstable_clang() { root_suite unstable clang++ wrong-readmes; }
