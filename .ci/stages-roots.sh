@@ -106,16 +106,20 @@ stage_recipe_gtest() {
     grep '^without GoogleTest' "$work/log" >"$note"
 }
 
-# The README's lists on a Debian 12 of nothing but its minimal base (the
-# testbed's, unpacked), each with what it is for: .ci/bare-quick-start.
-stage_quick_start_bare() {
-    mkdir "$work/bookworm"
-    tar -xzf "$testbed" -C "$work/bookworm"
-    .ci/in-root "$work/bookworm" "$work/root" "bash .ci/bare-quick-start" | tee "$work/log"
-    .ci/release-here --in "$work/log" bookworm >/dev/null
+# The README's first LISTS lists, one at a time, on a RELEASE of nothing
+# but its minimal base (its testbed, unpacked), each with what it is for:
+# .ci/bare-quick-start.
+bare_quick_start() {
+    mkdir "$work/$1"
+    tar -xzf "$cache/testbed/$1.tar.gz" -C "$work/$1"
+    .ci/in-root "$work/$1" "$work/root" "bash .ci/bare-quick-start $2" | tee "$work/log"
+    .ci/release-here --in "$work/log" "$1" >/dev/null
     sed -n 's/^saw: //p' "$work/log" >"$note"
     [[ -s $note ]] || { echo "FAIL: bare-quick-start said nothing of what it saw"; return 1; }
 }
+# Debian 12's editors are older than the tests take: its suite skips them.
+stage_quick_start_bare() { bare_quick_start bookworm 2; }
+stage_editors_bare() { bare_quick_start trixie 3; }
 
 # The editor tests against a gows that does nothing, and against wrong
 # READMEs, once for each release.
