@@ -1,43 +1,21 @@
 # gows_arches(VAR COLUMN...): a list in VAR with an item for each row of
 # architectures.md's table, its named columns joined by ":"
-# (gows_arches(rpms arch rpm) gives amd64:x86_64;i386:i686;...). Fails, as
-# tools/arches does, on a column the table lacks, a row of another width,
-# or a table of no rows.
+# (gows_arches(rpms arch rpm) gives amd64:x86_64;i386:i686;...), as
+# tools/arches reads the table for the scripts: one reader for both, which
+# fails, naming it, on a column the table lacks, a row of another width or
+# a table of no rows.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/architectures.md")
 function(gows_arches var)
-  file(STRINGS "${PROJECT_SOURCE_DIR}/architectures.md" rows REGEX "^\\|")
-  set(header "")
-  set(found "")
-  foreach(row IN LISTS rows)
-    if(row MATCHES "^\\|---")
-      continue()
-    endif()
-    string(REGEX REPLACE " *\\| *" ";" cells "${row}")
-    if(NOT header)
-      set(header "${cells}")
-      list(LENGTH header width)
-      continue()
-    endif()
-    list(LENGTH cells n)
-    if(NOT n EQUAL width)
-      math(EXPR n "${n} - 2")
-      math(EXPR w "${width} - 2")
-      message(FATAL_ERROR "architectures.md: the row \"${row}\" has ${n} cells, the header ${w}")
-    endif()
-    set(picked "")
-    foreach(column IN LISTS ARGN)
-      list(FIND header "${column}" i)
-      if(i LESS 0)
-        message(FATAL_ERROR "architectures.md has no column ${column}")
-      endif()
-      list(GET cells ${i} cell)
-      list(APPEND picked "${cell}")
-    endforeach()
-    list(JOIN picked ":" picked)
-    list(APPEND found "${picked}")
-  endforeach()
-  if(NOT found)
-    message(FATAL_ERROR "architectures.md has no rows")
+  execute_process(COMMAND bash "${PROJECT_SOURCE_DIR}/tools/arches" ${ARGN}
+                  OUTPUT_VARIABLE rows ERROR_VARIABLE why RESULT_VARIABLE status
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT status EQUAL 0)
+    # Its words on a line of their own, which CMake's errors would wrap.
+    string(STRIP "${why}" why)
+    message(NOTICE "${why}")
+    message(FATAL_ERROR "tools/arches ${ARGN} failed (status ${status})")
   endif()
-  set(${var} "${found}" PARENT_SCOPE)
+  string(REPLACE "\t" ":" rows "${rows}")
+  string(REPLACE "\n" ";" rows "${rows}")
+  set(${var} "${rows}" PARENT_SCOPE)
 endfunction()
