@@ -54,6 +54,37 @@ recipe_inputs() {
     job_count
 }
 
+# copy_tracked CHECKOUT DIR: the git checkout CHECKOUT's tracked files, as
+# they stand in its tree, copied into DIR (made where missing).
+copy_tracked() {
+    mkdir -p "$2"
+    git -C "$1" ls-files -z | tar -C "$1" --null -T - -cf - | tar -xf - -C "$2"
+}
+
+# make_sums DIR: DIR's SHA256SUMS made anew, of every file in DIR but the
+# sums and their signature, sorted by name.
+make_sums() {
+    # shellcheck disable=SC2010  # the release's own file names, plain words
+    (cd "$1" && LC_ALL=C ls | grep -v '^SHA256SUMS' | xargs sha256sum --) >"$1/SHA256SUMS"
+}
+
+# keep_package DSC DEB DIR: the source package (DSC and the files it lists)
+# and DEB copied into DIR, for the stages after; nothing where DIR is empty.
+keep_package() {
+    [[ -n $3 ]] || return 0
+    mkdir -p "$3"
+    dcmd cp "$1" "$3/"
+    cp "$2" "$3/"
+}
+
+# do_nothing_gows FILE: at FILE, a gows that only runs its command, which
+# every test of what gows does must fail against.
+do_nothing_gows() {
+    # shellcheck disable=SC2016  # the script's own "$@"
+    printf '#!/bin/sh\nexec "$@"\n' >"$1"
+    chmod +x "$1"
+}
+
 # quick_start README: in the array quick, README's Quick start commands,
 # exactly as it gives them, which are two.
 quick_start() {
