@@ -200,9 +200,20 @@ stage_completion_usr_local() {
                         cmake --install build >/dev/null && bash tests/installed_completion_test.sh usr-local'
 }
 
+# The README's install into ~/.local, as the user types it, in the Quick
+# start's checkout: its own lines put gows on PATH in that shell; then
+# completion as that install has it.
 stage_completion_home_local() {
-    su "$user" -c 'cd ~/src/gows && cmake --install build --prefix ~/.local >/dev/null &&
-                   bash tests/installed_completion_test.sh home-local'
+    local lines found
+    lines=$(awk '/^## Install/ { s = 1 } s && /^    .*--prefix ~\/\.local$/ { on = 1 } on && /^    / { sub(/^    /, ""); print; next } on { exit }' README.md)
+    [[ $lines == *"--prefix ~/.local"* ]] || { echo "FAIL: the README's Install gives no install into ~/.local"; return 1; }
+    # shellcheck disable=SC2016  # expanded in the user's shell
+    found=$(su "$user" -c "cd ~/src/gows && { $lines; } >/dev/null && command -v gows") ||
+        { echo "FAIL: the README's install into ~/.local, as $user, found no gows on PATH: $lines"; return 1; }
+    [[ $found == "$(getent passwd "$user" | cut -d: -f6)/.local/bin/gows" ]] ||
+        { echo "FAIL: after the README's install into ~/.local, the shell finds gows at $found"; return 1; }
+    echo "the README's install into ~/.local, as $user: its shell finds $found" | tee "$note"
+    su "$user" -c 'cd ~/src/gows && bash tests/installed_completion_test.sh home-local'
 }
 
 stage_packages() {
