@@ -27,12 +27,6 @@
 
 set(gows_ci_table ${CMAKE_BINARY_DIR}/stages.tsv)
 file(WRITE ${gows_ci_table} "")
-# And what each stage hands CTest, property by property (stage, property,
-# then the value's items; COMMAND for the command), to which
-# .ci/check-stages.cmake holds CTest's own view of its tests: a value lost
-# or mangled on the way in is seen before any stage runs.
-set(gows_ci_handed ${CMAKE_BINARY_DIR}/handed.tsv)
-file(WRITE ${gows_ci_handed} "")
 set_property(GLOBAL PROPERTY gows_ci_stages "")
 set_property(GLOBAL PROPERTY gows_ci_waiting 0)
 
@@ -59,8 +53,6 @@ endfunction()
 find_program(GOWS_CI_TIMEOUT timeout REQUIRED)
 find_program(GOWS_CI_FLOCK flock REQUIRED)
 
-include(${CMAKE_CURRENT_LIST_DIR}/seconds.cmake)
-
 function(gows_ci_stage name)
   cmake_parse_arguments(PARSE_ARGV 1 stage "" "CPUS;MINUTES;CHECKS" "NEEDS;ALONE")
   get_property(stages GLOBAL PROPERTY gows_ci_stages)
@@ -79,13 +71,10 @@ function(gows_ci_stage name)
   if(NOT stage_CPUS MATCHES "^[0-9]+$")
     gows_ci_unsound("${name}'s CPUs are '${stage_CPUS}', not a whole number")
   endif()
-  if(NOT stage_MINUTES MATCHES "^[0-9]*\\.?[0-9]+$" OR stage_MINUTES MATCHES "^0*\\.?0*$")
-    gows_ci_unsound("${name}'s budget is '${stage_MINUTES}', not a number of minutes above 0")
+  if(NOT stage_MINUTES MATCHES "^[1-9][0-9]*$")
+    gows_ci_unsound("${name}'s budget is '${stage_MINUTES}', not a whole number of minutes above 0")
   endif()
-  gows_ci_seconds(budget ${stage_MINUTES})
-  if(budget LESS 1)
-    gows_ci_unsound("${name}'s budget is '${stage_MINUTES}', less than a second")
-  endif()
+  math(EXPR budget "${stage_MINUTES} * 60")
   foreach(thing IN LISTS stage_ALONE)
     if(NOT thing IN_LIST GOWS_CI_THINGS)
       string(REPLACE ";" " " things "${GOWS_CI_THINGS}")
@@ -136,14 +125,6 @@ function(gows_ci_stage name)
   if(stage_ALONE)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${stage_ALONE}")
   endif()
-  foreach(handed COMMAND:command PROCESSORS:jobs TIMEOUT:backstop COST:cost FIXTURES_SETUP:name
-          ENVIRONMENT:environment FIXTURES_REQUIRED:stage_NEEDS RESOURCE_LOCK:stage_ALONE)
-    string(REPLACE ":" ";" handed ${handed})
-    list(GET handed 0 property)
-    list(GET handed 1 variable)
-    string(REPLACE ";" "\t" value "${name};${property};${${variable}}")
-    file(APPEND ${gows_ci_handed} "${value}\n")
-  endforeach()
 
   list(APPEND stages ${name})
   set_property(GLOBAL PROPERTY gows_ci_stages "${stages}")
