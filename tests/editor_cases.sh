@@ -131,6 +131,10 @@ editor_terminal() {
     trap '"${tmux[@]}" kill-server 2>/dev/null; '"$clean_up" EXIT
 }
 
+# ale_installed: whether Debian's vim-ale is installed, which loads ALE in
+# every Vim and Neovim of the machine.
+ale_installed() { [[ -d /usr/share/vim-ale ]]; }
+
 # version_at_least HAVE WANT: whether version HAVE is WANT or later.
 version_at_least() { [[ $(printf '%s\n' "$2" "$1" | sort -V | head -n 1) == "$2" ]]; }
 
@@ -203,10 +207,11 @@ session() {
     done
     stray=$(stray_directories)
     [[ -z $stray ]] || { echo "FAIL: $label: pkg or bin made outside the workspaces:"; echo "$stray"; ok=0; }
-    local run
+    local run inside
     while IFS= read -r run; do
-        [[ $run == "${spaces[0]}" || $run == "${spaces[0]}"/* || $run == "${spaces[1]}" || $run == "${spaces[1]}"/* ]] ||
-            { echo "FAIL: $label: gows was started in $run, in no workspace"; ok=0; }
+        inside=0
+        for ws in "${spaces[@]}"; do [[ $run == "$ws" || $run == "$ws"/* ]] && inside=1; done
+        ((inside)) || { echo "FAIL: $label: gows was started in $run, in no workspace"; ok=0; }
     done < <(sort -u "$work/gows-runs" 2>/dev/null)
     rm -f "$work/gows-runs"
     ((ok))

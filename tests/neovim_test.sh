@@ -80,9 +80,8 @@ vim.wait(10000, function() return #vim.lsp.get_clients() == 0 end, 100)
 vim.cmd('qall!')
 LUA
 
-# Debian's vim-ale, which loads in every Neovim of the machine.
 ale_installed=false
-[[ -d /usr/share/nvim/site/pack/dist-bundle/start/ale ]] && ale_installed=true
+ale_installed && ale_installed=true
 
 for form in "${forms[@]}"; do
     { printf '%s\n' "$root"; readme_block "$readme" "$form" &&

@@ -31,7 +31,7 @@ mapfile -t said <"$work/no-ale" 2>/dev/null
 }
 echo "$vim_version without ALE: the README's ~/.vimrc starts it without an error, and a workspace's file opens as go"
 
-[[ -d /usr/share/vim-ale ]] || { echo "SKIP: ALE is not installed (apt-get install vim-ale)"; exit 77; }
+ale_installed || { echo "SKIP: ALE is not installed (apt-get install vim-ale)"; exit 77; }
 version="$vim_version, ALE $(dpkg-query -W -f '${Version}' vim-ale 2>/dev/null)"
 
 editor_terminal vim
